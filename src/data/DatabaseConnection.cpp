@@ -2,7 +2,6 @@
 
 #include "DatabaseError.h"
 #include "PreparedStatement.h"
-#include "ServerLocation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,22 +38,16 @@ DatabaseConnection::~DatabaseConnection()
         PQfinish(m_server);
 }
 
-void DatabaseConnection::setDatabasePath(const QString &path)
+void DatabaseConnection::setLocation(const ReferenceLocation &location)
 {
-    m_path = path;
-    m_engine = isServerLocation(path) ? Engine::Postgres : Engine::Sqlite;
-}
-
-QString DatabaseConnection::shownLocation() const
-{
-    return locationWithoutPassword(m_path);
+    m_location = location;
 }
 
 void DatabaseConnection::connectToDatabase()
 {
     if (isConnected())
         return;
-    if (m_engine == Engine::Postgres)
+    if (m_location.isServer())
         connectToServer();
     else
         connectToFile();
@@ -68,13 +61,13 @@ void DatabaseConnection::connectToFile()
     // Debian's SQLite reads any name that begins with "file:" as a URI, which
     // would open another file (or apply its "?mode=" options); an absolute
     // path begins with "/" and is always taken as the path it is.
-    const QByteArray openedPath = QFile::encodeName(QFileInfo(m_path).absoluteFilePath());
+    const QByteArray openedPath = QFile::encodeName(QFileInfo(databasePath()).absoluteFilePath());
     sqlite3 *handle = nullptr;
     const int rc = sqlite3_open_v2(openedPath.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
-        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(m_path, reason));
+        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(databasePath(), reason));
     }
     sqlite3_busy_timeout(handle, BusyTimeoutMilliseconds);
 
@@ -85,14 +78,14 @@ void DatabaseConnection::connectToFile()
         const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(handle));
         sqlite3_free(message);
         sqlite3_close_v2(handle);
-        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(m_path, reason));
+        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(databasePath(), reason));
     }
     m_handle = handle;
 }
 
 void DatabaseConnection::connectToServer()
 {
-    pg_conn *server = PQconnectdb(m_path.toUtf8().constData());
+    pg_conn *server = PQconnectdb(m_location.connectionText().toUtf8().constData());
     if (PQstatus(server) != CONNECTION_OK) {
         const QString reason = messageOf(server);
         PQfinish(server);
@@ -120,23 +113,23 @@ void DatabaseConnection::ensureConnected()
 void DatabaseConnection::requireRegularFile() const
 {
     struct stat status;
-    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0) {
+    if (::stat(QFile::encodeName(databasePath()).constData(), &status) != 0) {
         const int failure = errno;
         if (failure == ENOENT)
-            throw DatabaseError(QStringLiteral("База данных «%1» не найдена: такого файла нет.").arg(m_path));
+            throw DatabaseError(QStringLiteral("База данных «%1» не найдена: такого файла нет.").arg(databasePath()));
         if (failure == EACCES) {
             throw DatabaseError(QStringLiteral("База данных «%1» не открыта: доступ запрещён — "
                                                "нет права войти в одну из папок на пути к файлу.")
-                                    .arg(m_path));
+                                    .arg(databasePath()));
         }
-        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2.").arg(m_path, QString::fromLocal8Bit(std::strerror(failure))));
+        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2.").arg(databasePath(), QString::fromLocal8Bit(std::strerror(failure))));
     }
     if (S_ISDIR(status.st_mode))
-        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: это папка, а не файл.").arg(m_path));
+        throw DatabaseError(QStringLiteral("База данных «%1» не открыта: это папка, а не файл.").arg(databasePath()));
     if (!S_ISREG(status.st_mode)) {
         throw DatabaseError(QStringLiteral("База данных «%1» не открыта: это не обычный файл "
                                            "(канал, устройство или сокет).")
-                                .arg(m_path));
+                                .arg(databasePath()));
     }
 }
 
@@ -230,7 +223,7 @@ QString DatabaseConnection::describeFailure(const QString &action) const
 QStringList DatabaseConnection::tableColumns(const QString &table) const
 {
     PreparedStatement columns(*this,
-                              m_engine == Engine::Postgres
+                              m_location.isServer()
                                   ? QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(quote_ident(?)) AND "
                                                    "attnum > 0 AND NOT attisdropped ORDER BY attnum")
                                   : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ReferenceLocation.h"
+
 struct sqlite3;
 struct pg_conn;
 
@@ -24,11 +26,13 @@ public:
     explicit DatabaseConnection(QObject *parent = nullptr);
     ~DatabaseConnection() override;
 
-    QString databasePath() const { return m_path; }
-    void setDatabasePath(const QString &path);
+    QString databasePath() const { return m_location.given(); }
+    void setDatabasePath(const QString &path) { setLocation(ReferenceLocation(path)); }
+    void setLocation(const ReferenceLocation &location);
+    const ReferenceLocation &location() const { return m_location; }
     // What messages name: the location without any password in it.
-    QString shownLocation() const;
-    Engine engine() const { return m_engine; }
+    QString shownLocation() const { return m_location.shown(); }
+    Engine engine() const { return m_location.isServer() ? Engine::Postgres : Engine::Sqlite; }
 
     void setAccess(Access access) { m_access = access; }
 
@@ -72,8 +76,7 @@ private:
     void connectToServer();
     void requireRegularFile() const;
 
-    QString m_path;
-    Engine m_engine = Engine::Sqlite;
+    ReferenceLocation m_location;
     Access m_access = Access::ReadWrite;
     sqlite3 *m_handle = nullptr;
     pg_conn *m_server = nullptr;

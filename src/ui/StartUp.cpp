@@ -8,7 +8,7 @@
 #include "data/DatabaseLocation.h"
 #include "data/DmUnit.h"
 #include "data/ReferenceDatabaseCreation.h"
-#include "data/ServerLocation.h"
+#include "data/ReferenceLocation.h"
 #include "decoder/DmDLLUnit.h"
 #include "widgets/ErrorReportingApplication.h"
 

@@ -209,31 +209,14 @@ TEST(ServerConnectionTest, EveryFormOfThePasswordConnectsAndNoneShowsIt)
 {
     PostgresTestServer &server = PostgresTestServer::instance();
     const QString database = server.createDatabase();
-    const QString password = QStringLiteral("pa?ss#1@x%y");
-    const QString user = PostgresTestServer::PasswordUser;
-    server.execute(database, QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$;"
-                                            "ALTER ROLE %1 PASSWORD '%2'")
-                                 .arg(user, password));
-    const QString escaped = QString::fromUtf8(QUrl::toPercentEncoding(password));
-    const QString folder = QString::fromUtf8(QUrl::toPercentEncoding(server.socketFolder()));
-    // Only "@" and "%" need escaping in the user part; libpq reads "?" and "#" there as they are.
-    const QString inUserPart = QString(password).replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('@'), QLatin1String("%40"));
-    const QStringList forms = {
-        QStringLiteral("postgresql://%1:%2@/%3?host=%4").arg(user, inUserPart, database, folder),
-        QStringLiteral("POSTGRESQL://%1:%2@/%3?host=%4").arg(user, inUserPart, database, folder),
-        QStringLiteral("postgres://%1@/%3?host=%4&password=%2").arg(user, escaped, database, folder),
-        QStringLiteral("postgresql://%1@/%3?%70assword=%2&host=%4").arg(user, escaped, database, folder),
-        QStringLiteral("host=%4 dbname=%3 user=%1 password='%2'").arg(user, password, database, server.socketFolder()),
-    };
-    for (const QString &form : forms) {
+    for (const QString &form : server.locationsWithPassword(database, PasswordWithEveryDelimiter)) {
         DatabaseConnection connection;
         connection.setDatabasePath(form);
         EXPECT_NO_THROW(connection.connectToDatabase()) << form.toStdString();
         EXPECT_TRUE(connection.isConnected()) << form.toStdString();
         const QString shown = connection.shownLocation();
         EXPECT_TRUE(shown.contains(database)) << shown.toStdString();
-        for (const QString &part : {QStringLiteral("ss#1"), QStringLiteral("ss%231"), QStringLiteral("x%y"), QStringLiteral("x%25y")})
-            EXPECT_FALSE(shown.contains(part)) << form.toStdString() << " shown as " << shown.toStdString();
+        EXPECT_FALSE(showsPasswordWithEveryDelimiter(shown)) << form.toStdString() << " shown as " << shown.toStdString();
     }
 }
 

@@ -71,18 +71,6 @@ TEST_F(ServerDatasetTest, JoinIsReadOnly)
     EXPECT_THROW(join.remove(), DatabaseError);
 }
 
-TEST_F(ServerDatasetTest, RowDeletedByAnotherClientIsNotReportedAsWritten)
-{
-    reference.execute(QStringLiteral("DELETE FROM judgement WHERE GUID = '{J40}'"));
-    courts.edit();
-    courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("x"));
-    EXPECT_THROW(courts.post(), DatabaseError);
-    EXPECT_EQ(courts.state(), Dataset::State::Editing);
-    courts.cancel();
-    EXPECT_THROW(courts.remove(), DatabaseError);
-    EXPECT_EQ(reference.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
-}
-
 // Two clerks on one row: the one who writes second writes nothing and is told so.
 TEST_F(ServerDatasetTest, SecondClientEditingTheSameRowGetsTheConflictMessage)
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 // Where a test's reference data lives: a file of its own, or a database of its
@@ -30,3 +31,5 @@ private:
 };
 
 std::string engineName(TestReference::Engine engine);
+// Names a parameterised test's engine in a failure, instead of its bytes.
+void PrintTo(TestReference::Engine engine, std::ostream *out);

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
+#include "ReferenceLocation.h"
+#include "SqlDialect.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include "ReferenceLocation.h"
+#include <memory>
 
-struct sqlite3;
-struct pg_conn;
+class EngineSession;
+class EngineStatement;
 
 // One connection to the reference database: a SQLite file given by path, or
-// a PostgreSQL database given by a connection URI. It never creates a missing
-// file: the reference database is supplied (or made on first start under a
-// temporary name), so a wrong path must be an error, not an empty file.
+// a PostgreSQL database given in libpq's forms. The engine's own session
+// (SqliteFile or ServerSession) does the work; everything above asks this
+// class what differs between the engines, never the engine itself.
 class DatabaseConnection : public QObject
 {
     Q_OBJECT
@@ -28,12 +29,15 @@ public:
 
     QString databasePath() const { return m_location.given(); }
     void setDatabasePath(const QString &path) { setLocation(ReferenceLocation(path)); }
-    void setLocation(const ReferenceLocation &location);
+    void setLocation(const ReferenceLocation &location) { m_location = location; }
     const ReferenceLocation &location() const { return m_location; }
     // What messages name: the location without any password in it.
     QString shownLocation() const { return m_location.shown(); }
     Engine engine() const { return m_location.isServer() ? Engine::Postgres : Engine::Sqlite; }
+    // The SQL that differs between the engines, known before connecting.
+    const SqlDialect &dialect() const;
 
+    Access access() const { return m_access; }
     void setAccess(Access access) { m_access = access; }
 
     void connectToDatabase();
@@ -42,28 +46,25 @@ public:
     // file goes on without a restart, and a failure raises as connect does.
     void ensureConnected();
     void disconnectFromDatabase();
-    bool isConnected() const { return m_handle != nullptr || m_server != nullptr; }
+    bool isConnected() const { return m_session != nullptr; }
 
-    sqlite3 *handle() const;
-    // A server connection lost since the last statement is opened again here,
-    // so the action after a dropped connection works once the server is back.
-    pg_conn *serverHandle() const;
-
-    // The server's own prepared statement for this text, prepared on its first
-    // run in this session: planning costs the server more than a point query
-    // runs. Empty when the server refused it (describeFailure says why).
-    QByteArray serverStatementName(const QByteArray &sql) const;
-    // A statement the server no longer has, or whose plan it cannot reuse
-    // after the table changed, is prepared again at its next run.
-    void forgetServerStatement(const QByteArray &sql) const;
-
-    bool isServerConnectionLost() const;
-    // The server's last message, as libpq gives it.
-    QString serverMessage() const;
+    // The engine's statement for this text; raises when not connected or
+    // when the engine refuses the text.
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) const;
+    // Whether the engine compiles this text, without running it or raising.
+    bool compiles(const QString &sql) const;
+    bool isInTransaction() const;
+    // Starts a read-only transaction whose statements all read one moment.
+    void beginReadSnapshot() const;
+    // The engine's row identity of the row the last INSERT made; 0 where rows have none.
+    qint64 lastInsertedRowId() const;
+    // A server connection that went away; the next statement opens it again.
+    bool isConnectionLost() const;
 
     // Builds the error for a failed call on this connection: what we were
     // doing, the location, and the engine's own message.
     QString describeFailure(const QString &action) const;
+    QString describeFailure(const QString &action, const QString &reason) const;
 
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
@@ -72,14 +73,9 @@ signals:
     void aboutToDisconnect();
 
 private:
-    void connectToFile();
-    void connectToServer();
-    void requireRegularFile() const;
+    EngineSession &session() const;
 
     ReferenceLocation m_location;
     Access m_access = Access::ReadWrite;
-    sqlite3 *m_handle = nullptr;
-    pg_conn *m_server = nullptr;
-    mutable QHash<QByteArray, QByteArray> m_serverStatements;
-    mutable int m_serverStatementCount = 0;
+    std::unique_ptr<EngineSession> m_session;
 };

@@ -7,7 +7,6 @@
 #include "Transaction.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -435,8 +434,8 @@ void Dataset::postInsert()
     statement.bindTexts(values);
     statement.execute();
 
-    // Only a dataset widened with SQLite's rowid reads its rows back by it.
-    const qint64 rowId = m_firstColumn == 1 ? sqlite3_last_insert_rowid(m_connection->handle()) : 0;
+    // Only a dataset widened with the engine's row identity reads its rows back by it.
+    const qint64 rowId = m_firstColumn == 1 ? m_connection->lastInsertedRowId() : 0;
     const QString guid = guidColumn >= 0 ? m_buffer[guidColumn].value_or(QString()) : QString();
     PackedRow written = reread(rowId, guid);
     transaction.commit();

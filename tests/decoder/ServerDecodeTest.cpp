@@ -99,22 +99,34 @@ TEST(ServerDecodeTest, EveryAnswerIsOfOneMomentWhileAnotherClientCommits)
         }
         PQfinish(client);
     });
+    // Stops the writer however the decodes end, a failed assertion included.
+    struct Joiner
+    {
+        std::atomic<bool> &stop;
+        std::thread &writer;
+        ~Joiner()
+        {
+            stop = true;
+            writer.join();
+        }
+    };
+    {
+        const Joiner joiner{stop, writer};
 
-    TDMDLL decoder;
-    decoder.UniConnection1->setDatabasePath(reference.location());
-    decoder.UniConnection1->connectToDatabase();
-    // The fixture's own court name belongs to neither state.
-    while (rounds == 0 && !failed)
-        std::this_thread::yield();
-    int decodes = 0;
-    while ((rounds < 400 || decodes < 400) && !failed && !::testing::Test::HasFailure()) {
-        const StructInfo info = decode(decoder, QStringLiteral("А40-1/08-101-1"));
-        ++decodes;
-        const QString expected = info.sepnum == QLatin1String("101") ? QStringLiteral("с 101") : QStringLiteral("без 101");
-        ASSERT_EQ(info.sudname, expected) << "division " << (info.sepnum.isEmpty() ? "missed" : "found") << ", decode " << decodes;
+        TDMDLL decoder;
+        decoder.UniConnection1->setDatabasePath(reference.location());
+        decoder.UniConnection1->connectToDatabase();
+        // The fixture's own court name belongs to neither state.
+        while (rounds == 0 && !failed)
+            std::this_thread::yield();
+        int decodes = 0;
+        while ((rounds < 400 || decodes < 400) && !failed && !::testing::Test::HasFailure()) {
+            const StructInfo info = decode(decoder, QStringLiteral("А40-1/08-101-1"));
+            ++decodes;
+            const QString expected = info.sepnum == QLatin1String("101") ? QStringLiteral("с 101") : QStringLiteral("без 101");
+            ASSERT_EQ(info.sudname, expected) << "division " << (info.sepnum.isEmpty() ? "missed" : "found") << ", decode " << decodes;
+        }
     }
-    stop = true;
-    writer.join();
     EXPECT_FALSE(failed);
 }
 

@@ -80,6 +80,6 @@ QString cleanedTypedNumber(const QString &typed)
     const qsizetype dash = cleaned.indexOf(QLatin1Char('-'));
     const qsizetype latinA = cleaned.indexOf(QLatin1Char('A'));
     if (latinA >= 0 && latinA < dash)
-        cleaned[latinA] = QChar(0x0410);
+        cleaned[latinA] = QChar(u'А');
     return cleaned;
 }

@@ -2,8 +2,6 @@
 
 #include "decoder/CaseYear.h"
 
-#include <QDate>
-
 namespace {
 
 QString yearLine(const QString &year, int currentYear)
@@ -39,5 +37,5 @@ QStringList resultLines(const StructInfo &info, int currentYear)
 
 QStringList resultLines(const StructInfo &info)
 {
-    return resultLines(info, QDate::currentDate().year());
+    return resultLines(info, thisYear());
 }

@@ -9,5 +9,5 @@
 // year above the current year's last two digits belongs to the last century.
 QStringList resultLines(const StructInfo &info, int currentYear);
 
-// The same, for the year on this machine's calendar.
+// The same, for the year the program's clock reads now.
 QStringList resultLines(const StructInfo &info);

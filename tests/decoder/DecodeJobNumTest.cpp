@@ -41,6 +41,11 @@ struct DecodeCase
     const char *leftOver;
 };
 
+void PrintTo(const DecodeCase &row, std::ostream *out)
+{
+    *out << '"' << row.input << '"';
+}
+
 const char *const NoDivision[8] = {"", "", "", "", "", "", "", ""};
 #define DIVISION_101                                                                                                                       \
     {                                                                                                                                      \

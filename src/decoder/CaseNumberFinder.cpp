@@ -12,10 +12,12 @@
 
 namespace {
 
+// Every dash Unicode has (hyphens, en and em dashes, the small and full-width
+// forms), and the minus sign and hyphen bullet that look the same.
 bool isDash(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u'-' || (u >= 0x2010 && u <= 0x2015) || u == 0x2212 || u == 0x2043 || u == 0xFE58 || u == 0xFE63 || u == 0xFF0D;
+    return u == u'-' || (u > 0x7F && (c.category() == QChar::Punctuation_Dash || u == 0x2212 || u == 0x2043));
 }
 
 // "_" stands for "/" in web addresses, a backslash in hurried typing.
@@ -53,6 +55,9 @@ bool isLineBreak(QChar c)
 qsizetype invisibleLength(QStringView text, qsizetype i)
 {
     const QChar c = text[i];
+    // Latin and Cyrillic, most of every text, hold none but the soft hyphen.
+    if (c.unicode() < 0x0600)
+        return c.unicode() == 0x00AD ? 1 : 0;
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
         return QChar::category(QChar::surrogateToUcs4(c, text[i + 1])) == QChar::Other_Format ? 2 : 0;
     return c.category() == QChar::Other_Format ? 1 : 0;

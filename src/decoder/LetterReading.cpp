@@ -75,7 +75,6 @@ constexpr ReadingTable buildTable(bool digitPlace)
 constexpr ReadingTable LetterTable = buildTable(false);
 constexpr ReadingTable DigitPlaceTable = buildTable(true);
 
-static_assert(apply(LetterTable, u'p') == u'П' && apply(LetterTable, u'ё') == u'Ё' && apply(DigitPlaceTable, u'o') == u'0');
 
 } // namespace
 

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"А40-1234/08 - 101 - 503", "А40-1234/08-101-503"},
         FindCase{"Дело № А40 - 1234 / 97 - 101 - 503", "А40-1234/97-101-503"},
         FindCase{"А40-1/08\u00a0\u2013\u00a0101\u2014 503", "А40-1/08-101-503"},
+        FindCase{"А40\u2e3a1/08\u2e3b101\ufe31503", "А40-1/08-101-503"},
         // A division named with a letter, kept as typed; a word glued on is not part of a segment.
         FindCase{"А40-1/08-12А-5", "А40-1/08-12А-5"}, FindCase{"А40-1/08 - 12а - 5", "А40-1/08-12а-5"},
         FindCase{"А40-1/08-12АБ", "А40-1/08-12"}, FindCase{"А40-1/08-12-5А", "А40-1/08-12-5"},

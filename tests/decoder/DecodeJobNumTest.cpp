@@ -120,6 +120,11 @@ const TestReference &decodeFixture(TestReference::Engine engine)
 
 enum class LookupPath { Indexed, Dataset };
 
+void PrintTo(LookupPath path, std::ostream *out)
+{
+    *out << (path == LookupPath::Indexed ? "indexed" : "dataset");
+}
+
 // Same cases, same answers: on a file and on the server, through the
 // indexes (or the server's own narrowing) and through the lookup dataset.
 class DecodeJobNumTest : public ::testing::TestWithParam<std::tuple<TestReference::Engine, LookupPath, DecodeCase>>

@@ -153,6 +153,14 @@ TEST(CaseNumberFinderTest, PlaceCoversTheTextAsWrittenNotTheCleanedNumber)
     EXPECT_EQ(found->number, QStringLiteral("А40-12/08-101"));
     EXPECT_EQ(found->year, QStringLiteral("08"));
     EXPECT_EQ(found->fullYear, QStringLiteral("2008"));
+
+    // Invisible characters inside stay in the place, those after it do not.
+    const QString invisible = QStringLiteral("\u200b\u200bсм. А4\u200b0-1/2020\u00ad, 2-\u2060\u2060\u20605/2021\u200d");
+    const QList<FoundCaseNumber> numbers = CaseNumberFinder().findAll(invisible);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(invisible.mid(numbers[0].position, numbers[0].length), QStringLiteral("А4\u200b0-1/2020"));
+    EXPECT_EQ(invisible.mid(numbers[1].position, numbers[1].length), QStringLiteral("2-\u2060\u2060\u20605/2021"));
+    EXPECT_EQ(numbers[1].number, QStringLiteral("2-5/2021"));
 }
 
 TEST(CaseNumberFinderTest, CourtCodesOfOtherShapesAreFoundOnlyWhenTheDatabaseHoldsThem)

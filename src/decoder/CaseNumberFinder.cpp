@@ -173,10 +173,7 @@ struct CaseNumberFinder::Scanner
 
     QChar letterAt(qsizetype i) const { return readLetter(at(i)); }
 
-    bool startsWord(qsizetype i) const
-    {
-        return i == 0 || !isWordCharacter(text[i - 1]) || (visible && visible->invisibleBefore(i));
-    }
+    bool startsWord(qsizetype i) const { return i == 0 || !isWordCharacter(text[i - 1]) || (visible && visible->invisibleBefore(i)); }
 
     // "NА40-…", "NoА40-…": the number sign's letters typed without a blank.
     bool startsWordOrFollowsNumberSign(qsizetype i) const

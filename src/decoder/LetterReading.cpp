@@ -75,7 +75,6 @@ constexpr ReadingTable buildTable(bool digitPlace)
 constexpr ReadingTable LetterTable = buildTable(false);
 constexpr ReadingTable DigitPlaceTable = buildTable(true);
 
-
 } // namespace
 
 QChar readLetter(QChar typed)

@@ -49,13 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"N Ф\u00a005-7/2019", "Ф05-7/2019"}, FindCase{"а 33-1234/2021", "-"}, FindCase{"А  40-1234/2020", "-"},
         // ...and only where the text says a case number follows, or the line holds nothing else:
         // a capital "А" or "A" starting a sentence is a word too.
-        FindCase{"Решение отменено. А 33-1234/2021 рассмотрено областным судом.", "-"},
-        FindCase{"Приложение A 12-3456/2020", "-"}, FindCase{"номер дела А 40-1/2020", "А40-1/2020"},
-        FindCase{"Дело: N\u00a0А-40-1/2020", "А40-1/2020"}, FindCase{"A 40-1234/2020", "А40-1234/2020"},
-        FindCase{"список:\n  А 40-1234/2020  \nконец", "А40-1234/2020"}, FindCase{"список:\nА 40-1234/2020 и ещё", "-"},
+        FindCase{"Решение отменено. А 33-1234/2021 рассмотрено областным судом.", "-"}, FindCase{"Приложение A 12-3456/2020", "-"},
+        FindCase{"номер дела А 40-1/2020", "А40-1/2020"}, FindCase{"Дело: N\u00a0А-40-1/2020", "А40-1/2020"},
+        FindCase{"A 40-1234/2020", "А40-1234/2020"}, FindCase{"список:\n  А 40-1234/2020  \nконец", "А40-1234/2020"},
+        FindCase{"список:\nА 40-1234/2020 и ещё", "-"},
         // Blanks and dashes of every kind between every two segments.
-        FindCase{"А40-1234/08 - 101 - 503", "А40-1234/08-101-503"},
-        FindCase{"Дело № А40 - 1234 / 97 - 101 - 503", "А40-1234/97-101-503"},
+        FindCase{"А40-1234/08 - 101 - 503", "А40-1234/08-101-503"}, FindCase{"Дело № А40 - 1234 / 97 - 101 - 503", "А40-1234/97-101-503"},
         FindCase{"А40-1/08\u00a0\u2013\u00a0101\u2014 503", "А40-1/08-101-503"},
         FindCase{"А40\u2e3a1/08\u2e3b101\ufe31503", "А40-1/08-101-503"},
         // A division named with a letter, kept as typed; a word glued on is not part of a segment.
@@ -66,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"А40-12\u200d34/2020", "А40-1234/2020"}, FindCase{"А40\u2060-1234/20\u206020", "А40-1234/2020"},
         FindCase{"дело\u200bА40-1/2020-101\u00ad-5", "А40-1/2020-101-5"},
         // The Moscow district's old cassation numbers in either case and alphabet.
-        FindCase{"ка-а40/13679-07", "Ф05-13679/07"}, FindCase{"KG-A40/13679-07", "Ф05-13679/07"},
-        FindCase{"kg-a40/1-07", "Ф05-1/07"},
+        FindCase{"ка-а40/13679-07", "Ф05-13679/07"}, FindCase{"KG-A40/13679-07", "Ф05-13679/07"}, FindCase{"kg-a40/1-07", "Ф05-1/07"},
         // Latin P stands for П, as court addresses write "ap" and "sip"; no court code holds Р.
         FindCase{"17AP-5/2019", "17АП-5/2019"}, FindCase{"PSP-12/2020", "ПСП-12/2020"}, FindCase{"псп-12/2020", "ПСП-12/2020"},
         // Forms from web addresses.
@@ -180,7 +178,7 @@ TEST(CaseNumberFinderTest, ATypedCourtCodeReadsAsTheFinderReadsCodesInText)
 {
     const std::pair<const char *, const char *> codes[] = {
         {"a40", "А40"}, {"А 40", "А40"}, {"АОЗ", "А03"}, {"9ап", "09АП"}, {"17AP", "17АП"}, {"sip", "СИП"}, {"s01", "С01"},
-        {"f05", "Ф05"}, {"псп", "ПСП"}, {"PSP", "ПСП"}, {"a4", "А4"}, {"Ё", "Ё"}, {"", ""},
+        {"f05", "Ф05"}, {"псп", "ПСП"},  {"PSP", "ПСП"}, {"a4", "А4"},    {"Ё", "Ё"},       {"", ""},
     };
     for (const auto &[typed, read] : codes)
         EXPECT_EQ(readTypedCourtCode(QString::fromUtf8(typed)), QString::fromUtf8(read)) << typed;

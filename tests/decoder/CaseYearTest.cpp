@@ -1,5 +1,5 @@
-#include "decoder/CaseNumberFinder.h"
 #include "decoder/CaseYear.h"
+#include "decoder/CaseNumberFinder.h"
 #include "decoder/ResultLines.h"
 #include "support/QtPrinters.h"
 
@@ -51,15 +51,14 @@ TEST_P(CaseYearClockTest, EveryReaderOfTheYearAgreesOnEitherSideOfMidnight)
     EXPECT_EQ(resultLines(info).at(3), QString::fromUtf8(GetParam().yearLine));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NewYear, CaseYearClockTest,
-    ::testing::Values(
-        // Midnight in Kamchatka and Chukotka (UTC+12), the first courts of the new year.
-        ClockCase{"2026-12-31 11:59 UTC", utc(2026y / 12 / 31, hours(11), minutes(59)), 2026, "Год: 1927"},
-        ClockCase{"2026-12-31 12:00 UTC", utc(2026y / 12 / 31, hours(12)), 2027, "Год: 2027"},
-        // 1 January, 01:00 in Moscow: the new year everywhere in Russia, whatever the machine's zone.
-        ClockCase{"2026-12-31 22:00 UTC", utc(2026y / 12 / 31, hours(22)), 2027, "Год: 2027"},
-        ClockCase{"2027-12-31 11:59 UTC", utc(2027y / 12 / 31, hours(11), minutes(59)), 2027, "Год: 2027"}));
+INSTANTIATE_TEST_SUITE_P(NewYear, CaseYearClockTest,
+                         ::testing::Values(
+                             // Midnight in Kamchatka and Chukotka (UTC+12), the first courts of the new year.
+                             ClockCase{"2026-12-31 11:59 UTC", utc(2026y / 12 / 31, hours(11), minutes(59)), 2026, "Год: 1927"},
+                             ClockCase{"2026-12-31 12:00 UTC", utc(2026y / 12 / 31, hours(12)), 2027, "Год: 2027"},
+                             // 1 January, 01:00 in Moscow: the new year everywhere in Russia, whatever the machine's zone.
+                             ClockCase{"2026-12-31 22:00 UTC", utc(2026y / 12 / 31, hours(22)), 2027, "Год: 2027"},
+                             ClockCase{"2027-12-31 11:59 UTC", utc(2027y / 12 / 31, hours(11), minutes(59)), 2027, "Год: 2027"}));
 
 TEST(CaseYearClockTest, TheSystemClockCountsAgainOnceNoInstantIsFixed)
 {

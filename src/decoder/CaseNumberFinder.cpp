@@ -12,14 +12,6 @@
 
 namespace {
 
-// Every dash Unicode has (hyphens, en and em dashes, the small and full-width
-// forms), and the minus sign and hyphen bullet that look the same.
-bool isDash(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'-' || (u > 0x7F && (c.category() == QChar::Punctuation_Dash || u == 0x2212 || u == 0x2043));
-}
-
 // "_" stands for "/" in web addresses, a backslash in hurried typing.
 bool isSlash(QChar c)
 {
@@ -205,7 +197,7 @@ struct CaseNumberFinder::Scanner
     qsizetype spacedDash(qsizetype i) const
     {
         i = skipBlanks(i);
-        if (!isDash(at(i)))
+        if (!readsAsDash(at(i)))
             return -1;
         return skipBlanks(i + 1);
     }
@@ -234,7 +226,7 @@ struct CaseNumberFinder::Scanner
     std::optional<CodeMatch> letterAndTwoDigits(qsizetype i, char16_t letter) const
     {
         const QChar between = at(i + 1);
-        const bool parted = isCapitalLetter(at(i)) && (isBlank(between) || isDash(between)) && isDigit(at(i + 2));
+        const bool parted = isCapitalLetter(at(i)) && (isBlank(between) || readsAsDash(between)) && isDigit(at(i + 2));
         const qsizetype d = parted ? i + 2 : i + 1;
         const auto digits = twoCodeDigits(d);
         if (!digits || !endsWord(d + 2))
@@ -404,7 +396,7 @@ struct CaseNumberFinder::Scanner
         if (!twoCodeDigits(i + 1) || !isSlash(at(i + 3)))
             return std::nullopt;
         const auto yearMatch = year(i + 4);
-        if (!yearMatch || !isDash(at(yearMatch->end)))
+        if (!yearMatch || !readsAsDash(at(yearMatch->end)))
             return std::nullopt;
         const qsizetype partEnd = digitsEnd(yearMatch->end + 1);
         if (partEnd == yearMatch->end + 1 || !isSlash(at(partEnd)))
@@ -427,7 +419,7 @@ struct CaseNumberFinder::Scanner
         if (i < 0 || letterAt(i) != u'А' || !twoCodeDigits(i + 1) || !isSlash(at(i + 3)))
             return std::nullopt;
         const qsizetype serialEnd = digitsEnd(i + 4);
-        if (serialEnd == i + 4 || !isDash(at(serialEnd)))
+        if (serialEnd == i + 4 || !readsAsDash(at(serialEnd)))
             return std::nullopt;
         const auto yearMatch = year(serialEnd + 1);
         if (!yearMatch)
@@ -460,7 +452,7 @@ struct CaseNumberFinder::Scanner
         found.position = start;
         found.length = end - start;
         for (qsizetype i = start; i < end; ++i) {
-            if (isDash(text[i]))
+            if (readsAsDash(text[i]))
                 found.number += QLatin1Char('-');
             else if (!isBlank(text[i]))
                 found.number += text[i];
@@ -496,13 +488,14 @@ struct CaseNumberFinder::Scanner
         qsizetype i = start;
         const qsizetype boardEnd = digitsEnd(i);
         if (boardEnd > i) {
-            if (boardEnd - i > 3 || !isDash(at(boardEnd)))
+            if (boardEnd - i > 3 || !readsAsDash(at(boardEnd)))
                 return std::nullopt;
             i = boardEnd + 1;
         }
         const qsizetype lettersEnd = capitalsEnd(i);
         const qsizetype letters = lettersEnd - i;
-        if (letters < (boardEnd > start ? 1 : 2) || letters > 5 || digitsEnd(lettersEnd) - lettersEnd != 2 || !isDash(at(lettersEnd + 2)))
+        if (letters < (boardEnd > start ? 1 : 2) || letters > 5 || digitsEnd(lettersEnd) - lettersEnd != 2
+            || !readsAsDash(at(lettersEnd + 2)))
             return std::nullopt;
         const qsizetype serialEnd = digitsEnd(lettersEnd + 3);
         // With a "/" after it, it is the shape of an arbitration number, not of these.
@@ -556,7 +549,7 @@ struct CaseNumberFinder::Scanner
             return std::nullopt;
         i += 4;
         for (int group = 0; group < 4; ++group) {
-            if (!isDash(at(i)) || digitsEnd(i + 1) == i + 1)
+            if (!readsAsDash(at(i)) || digitsEnd(i + 1) == i + 1)
                 return std::nullopt;
             i = digitsEnd(i + 1);
         }
@@ -598,7 +591,7 @@ void CaseNumberFinder::setCourtCodes(const QStringList &courtCodes)
         // A code with a separator in it can never be cut out of a number whole.
         bool usable = !code.isEmpty();
         for (const QChar c : code)
-            usable = usable && !isBlank(c) && !isDash(c) && !isSlash(c);
+            usable = usable && !isBlank(c) && !readsAsDash(c) && !isSlash(c);
         // Codes of the courts' own shapes are found by the rules above already.
         if (!usable || courtCodeReading(code))
             continue;

@@ -90,6 +90,12 @@ std::optional<QChar> readCodeDigit(QChar typed)
     return std::nullopt;
 }
 
+bool readsAsDash(QChar typed)
+{
+    const char16_t u = typed.unicode();
+    return u == u'-' || (u > 0x7F && (typed.category() == QChar::Punctuation_Dash || u == 0x2212 || u == 0x2043));
+}
+
 QString readLetters(QStringView typed)
 {
     QString read;

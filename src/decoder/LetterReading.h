@@ -16,5 +16,10 @@ QChar readLetter(QChar typed);
 // that looks like one ("АОЗ" is А03). Nothing for anything else.
 std::optional<QChar> readCodeDigit(QChar typed);
 
+// Every dash Unicode has (hyphens, en and em dashes, the small and
+// full-width forms), and the minus sign and hyphen bullet that look the
+// same: each stands for the "-" between a number's segments.
+bool readsAsDash(QChar typed);
+
 // Each character of the text as readLetter reads it.
 QString readLetters(QStringView typed);

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 
 #include <utility>
 
@@ -20,30 +21,50 @@ const std::pair<const char *, OutputFormat::Kind> Formats[] = {
 
 // The record's own fields first and then ours, each new one after the last,
 // so scripts that read columns by place keep working.
-AnswerFields answerFields(const DecodedInput &decoded)
+AnswerFields answerFields(const AnswerFields &leading, const DecodedInput &decoded)
 {
     const PastedCaseNumber &answer = decoded.decoded;
     const bool found = answer.info.error == StructInfo::FoundStatus;
-    AnswerFields fields{{QStringLiteral("input"), decoded.input}};
-    for (const auto &[name, value] : namedFields(answer.info))
+    const auto recordFields = namedFields(answer.info);
+    const QList<ResultLine> lines = resultLineFields(answer.info, thisYear());
+    AnswerFields fields;
+    fields.reserve(leading.size() + 1 + recordFields.size() + 4 + lines.size());
+    fields += leading;
+    fields.append({QStringLiteral("input"), decoded.input});
+    for (const auto &[name, value] : recordFields)
         fields.append({name, value});
-    fields += AnswerFields{
-        {QStringLiteral("number"), answer.number},
-        {QStringLiteral("full_year"), fullCaseYear(answer.info.year, thisYear())},
-        {QStringLiteral("explanation"), answer.explanation},
-        {QStringLiteral("found"), found},
-    };
+    fields.append({QStringLiteral("number"), answer.number});
+    fields.append({QStringLiteral("full_year"), fullCaseYear(answer.info.year, thisYear())});
+    fields.append({QStringLiteral("explanation"), answer.explanation});
+    fields.append({QStringLiteral("found"), found});
     // Without a court the window shows none of its lines, and neither do these columns.
-    for (const ResultLine &line : resultLineFields(answer.info, thisYear()))
+    for (const ResultLine &line : lines)
         fields.append({line.name, found ? line.value : QString()});
     return fields;
 }
 
-QString cellText(const QJsonValue &value)
+QString cellText(const std::variant<QString, bool> &value)
 {
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return value.toString();
+    if (const bool *yes = std::get_if<bool>(&value))
+        return *yes ? QStringLiteral("true") : QStringLiteral("false");
+    return std::get<QString>(value);
+}
+
+QJsonValue jsonValue(const std::variant<QString, bool> &value)
+{
+    return std::visit([](const auto &alternative) { return QJsonValue(alternative); }, value);
+}
+
+template<typename Cell>
+QString joinedCells(const AnswerFields &fields, QChar separator, Cell cell)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += cell(cellText(fields[i].value));
+    }
+    return line;
 }
 
 } // namespace
@@ -70,7 +91,7 @@ QStringList OutputFormat::header(const AnswerFields &leading) const
     if (m_kind != Kind::Tsv && m_kind != Kind::Csv)
         return {};
     AnswerFields names;
-    for (const AnswerField &field : leading + answerFields(DecodedInput()))
+    for (const AnswerField &field : answerFields(leading, DecodedInput()))
         names.append({field.name, field.name});
     return {row(names)};
 }
@@ -78,7 +99,7 @@ QStringList OutputFormat::header(const AnswerFields &leading) const
 QStringList OutputFormat::answer(const DecodedInput &decoded, bool isFirst, const AnswerFields &leading) const
 {
     if (m_kind != Kind::Text)
-        return {row(leading + answerFields(decoded))};
+        return {row(answerFields(leading, decoded))};
     QStringList lines = isFirst ? QStringList() : QStringList{QString()};
     lines += resultLines(decoded.decoded.info);
     if (!decoded.decoded.explanation.isEmpty())
@@ -88,23 +109,19 @@ QStringList OutputFormat::answer(const DecodedInput &decoded, bool isFirst, cons
 
 QString OutputFormat::row(const AnswerFields &fields) const
 {
-    QStringList cells;
     switch (m_kind) {
     case Kind::Text:
         break;
     case Kind::Tsv:
-        for (const AnswerField &field : fields)
-            cells << tsvCell(cellText(field.value));
-        return cells.join(QLatin1Char('\t'));
+        return joinedCells(fields, QLatin1Char('\t'), tsvCell);
     case Kind::Csv:
-        for (const AnswerField &field : fields)
-            cells << csvCell(cellText(field.value), QLatin1Char(','));
         // Records end in CR LF, as RFC 4180 has them; the writer adds the LF.
-        return cells.join(QLatin1Char(',')) + QLatin1Char('\r');
+        return joinedCells(fields, QLatin1Char(','), [](const QString &value) { return csvCell(value, QLatin1Char(',')); })
+            + QLatin1Char('\r');
     case Kind::Json: {
         QJsonObject object;
         for (const AnswerField &field : fields)
-            object.insert(field.name, field.value);
+            object.insert(field.name, jsonValue(field.value));
         return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     }
     }

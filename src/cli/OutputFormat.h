@@ -2,12 +2,12 @@
 
 #include "decoder/PastedCaseNumber.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 // One input line or argument and what its decode gave.
 struct DecodedInput
@@ -21,7 +21,7 @@ struct DecodedInput
 struct AnswerField
 {
     QString name;
-    QJsonValue value;
+    std::variant<QString, bool> value;
 };
 using AnswerFields = QList<AnswerField>;
 

@@ -1,12 +1,23 @@
 #include "DelimitedCells.h"
 
+#include <algorithm>
+
+namespace {
+
+bool breaksTsv(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+} // namespace
+
+// Nearly every value is clean, and then it goes out as it is, without a copy.
 QString tsvCell(const QString &value)
 {
+    if (std::none_of(value.cbegin(), value.cend(), breaksTsv))
+        return value;
     QString cell = value;
-    for (QChar &c : cell) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
+    std::replace_if(cell.begin(), cell.end(), breaksTsv, QLatin1Char(' '));
     return cell;
 }
 

@@ -19,7 +19,7 @@ const std::pair<const char *, OutputFormat::Kind> Formats[] = {
     {"json", OutputFormat::Kind::Json},
 };
 
-// The record's own fields first and then ours, each new one after the last,
+// After the leading fields the record's own and then ours, each new one after the last,
 // so scripts that read columns by place keep working.
 AnswerFields answerFields(const AnswerFields &leading, const DecodedInput &decoded)
 {
@@ -55,7 +55,7 @@ QJsonValue jsonValue(const std::variant<QString, bool> &value)
     return std::visit([](const auto &alternative) { return QJsonValue(alternative); }, value);
 }
 
-template<typename Cell>
+template <typename Cell>
 QString joinedCells(const AnswerFields &fields, QChar separator, Cell cell)
 {
     QString line;

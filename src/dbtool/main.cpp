@@ -105,9 +105,8 @@ struct Invocation
 struct Subcommand
 {
     const char *name;
-    const char *operands; // as the help shows them, after the options
+    const char *operands; // as the help shows them, after the options, one word each
     QStringList options;
-    qsizetype operandCount;
     const char *description; // the help's lines, indented
     std::function<ExitStatus(const Invocation &, QTextStream &)> run;
 };
@@ -116,18 +115,24 @@ struct Subcommand
 const QList<Subcommand> &subcommands()
 {
     static const QList<Subcommand> table = {
-        {"create", "БАЗА", {}, 1,
+        {"create",
+         "БАЗА",
+         {},
          "создаёт пустой справочник со всеми арбитражными судами: новый файл\n"
          "или таблицы, ключи и индексы в пустой базе на сервере;",
          [](const Invocation &given, QTextStream &out) { return create(given.operands[0], out); }},
-        {"copy", "ИСТОЧНИК ЦЕЛЬ", {QStringLiteral("--replace")}, 2,
+        {"copy",
+         "ИСТОЧНИК ЦЕЛЬ",
+         {QStringLiteral("--replace")},
          "копирует три таблицы справочника с ключами одной транзакцией;\n"
          "цель — новый файл или база без строк справочника (--replace сначала\n"
          "удаляет строки цели);",
          [](const Invocation &given, QTextStream &out) {
              return copy(given.operands[0], given.operands[1], given.options.contains(QStringLiteral("--replace")), out);
          }},
-        {"check", "БАЗА", {}, 1,
+        {"check",
+         "БАЗА",
+         {},
          "сообщает о составах и отделениях без родителя, строках без ключа\n"
          "или с повторяющимся ключом и кодах судов неизвестного вида.",
          [](const Invocation &given, QTextStream &out) { return check(given.operands[0], out); }},
@@ -192,7 +197,7 @@ ExitStatus run(const QStringList &words, QTextStream &out)
         if (!subcommand->options.contains(option))
             return fail(QStringLiteral("у команды %1 нет параметра %2; см. velmora-db --help").arg(name, option));
     }
-    if (given.operands.size() != subcommand->operandCount)
+    if (given.operands.size() != QString::fromUtf8(subcommand->operands).split(QLatin1Char(' ')).size())
         return fail(QStringLiteral("нужно: velmora-db %1; см. velmora-db --help").arg(synopsis(*subcommand)));
     try {
         return subcommand->run(given, out);

@@ -18,8 +18,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -237,8 +237,10 @@ TEST_F(DecodeCommandTest, CsvQuotesWhatTsvMustBlankAndHasTheSameColumns)
     runSql("UPDATE judgement SET JudgementName = 'Суд \"Север\", запад' WHERE GUID = '{J41}';"
            "UPDATE separation SET Phone = '495' || char(13, 10) || '111' WHERE GUID = '{D101}';");
     const QStringList numbers{QStringLiteral("А40-1234/08-101-503"), QStringLiteral("А41-1/08"), QStringLiteral("А40-1/08-201-1")};
-    const CommandRun tsv = decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("tsv")} + numbers);
-    const CommandRun csv = decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("csv")} + numbers);
+    const CommandRun tsv =
+        decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("tsv")} + numbers);
+    const CommandRun csv =
+        decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("csv")} + numbers);
     EXPECT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     ASSERT_EQ(tsv.out.size(), 4) << "one line a number, whatever the values hold";
 
@@ -256,7 +258,9 @@ TEST_F(DecodeCommandTest, CsvQuotesWhatTsvMustBlankAndHasTheSameColumns)
     for (int i = 1; i < 4; ++i) {
         QStringList blanked = records[i];
         for (QString &value : blanked)
-            value.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            value.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
         EXPECT_EQ(blanked, tsv.out[i].split(QLatin1Char('\t'))) << "record " << i;
     }
 }

@@ -106,11 +106,12 @@ TEST_F(ExtractCommandTest, ADashAmongTheFilesIsStandardInputInItsPlace)
     const QString last = file("last.txt", "А41-2/2019");
     const CommandRun run = extract({QStringLiteral("--format=tsv"), first, QStringLiteral("-"), last}, "\nА40-7/2008-201-9");
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(placesAndNumbers(run), (QStringList{
-                                         first + QStringLiteral(" | строка 1 | А40-1/2019 | А40-1/2019 | 2019"),
-                                         QStringLiteral("- | строка 2 | А40-7/2008-201-9 | А40-7/2008-201-9 | 2008"),
-                                         last + QStringLiteral(" | строка 1 | А41-2/2019 | А41-2/2019 | 2019"),
-                                     }));
+    EXPECT_EQ(placesAndNumbers(run),
+              (QStringList{
+                  first + QStringLiteral(" | строка 1 | А40-1/2019 | А40-1/2019 | 2019"),
+                  QStringLiteral("- | строка 2 | А40-7/2008-201-9 | А40-7/2008-201-9 | 2008"),
+                  last + QStringLiteral(" | строка 1 | А41-2/2019 | А41-2/2019 | 2019"),
+              }));
 }
 
 // A letter that cites the Supreme Court or a district court is read in full:

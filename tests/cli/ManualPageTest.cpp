@@ -83,7 +83,8 @@ TEST(ManualPageTest, EveryOptionOfTheHelpIsInTheManualPage)
             named << match.captured();
         EXPECT_FALSE(named.isEmpty());
         for (const QString &name : named)
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(name)).match(page).hasMatch()) << name.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(name)).match(page).hasMatch())
+                << name.toStdString();
         for (const QString &format : formats.match(help).captured(1).split(QLatin1Char('|'), Qt::SkipEmptyParts))
             EXPECT_TRUE(page.contains(QStringLiteral("--format \" %1\"").arg(format))) << format.toStdString();
     }

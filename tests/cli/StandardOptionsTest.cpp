@@ -21,7 +21,8 @@ TEST(StandardOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero)
         QString firstLine;
     } cases[] = {
         {DecodeProgram, {QStringLiteral("-h")}, QStringLiteral("Использование: velmora-decode")},
-        {DecodeProgram, {QStringLiteral("--db"), QStringLiteral("/no/such.db"), QStringLiteral("А40-1/2019"), QStringLiteral("-h")},
+        {DecodeProgram,
+         {QStringLiteral("--db"), QStringLiteral("/no/such.db"), QStringLiteral("А40-1/2019"), QStringLiteral("-h")},
          QStringLiteral("Использование: velmora-decode")},
         {DecodeProgram, {QStringLiteral("--extract"), QStringLiteral("--help")}, QStringLiteral("Использование: velmora-decode")},
         {DecodeProgram, {QStringLiteral("--version")}, QStringLiteral("velmora-decode ") + QStringLiteral(VELMORA_VERSION)},
@@ -47,8 +48,9 @@ TEST(StandardOptionsTest, HelpAndVersionGoToStandardOutputAndExitZero)
 TEST(StandardOptionsTest, AfterDoubleDashHelpIsAnOrdinaryArgument)
 {
     QProcess decodeProcess;
-    const CommandRun decode = runCommand(decodeProcess, DecodeProgram,
-                                         {QStringLiteral("--db"), QStringLiteral("/no/such.db"), QStringLiteral("--"), QStringLiteral("-h")}, {}, 10000);
+    const CommandRun decode =
+        runCommand(decodeProcess, DecodeProgram,
+                   {QStringLiteral("--db"), QStringLiteral("/no/such.db"), QStringLiteral("--"), QStringLiteral("-h")}, {}, 10000);
     EXPECT_EQ(decode.exitCode, 2);
     EXPECT_TRUE(decode.err.contains(QStringLiteral("/no/such.db"))) << decode.err.toStdString();
 

@@ -37,8 +37,3 @@ std::string engineName(TestReference::Engine engine)
 {
     return engine == TestReference::Engine::File ? "File" : "Server";
 }
-
-void PrintTo(TestReference::Engine engine, std::ostream *out)
-{
-    *out << engineName(engine);
-}

@@ -31,5 +31,9 @@ private:
 };
 
 std::string engineName(TestReference::Engine engine);
-// Names a parameterised test's engine in a failure, instead of its bytes.
-void PrintTo(TestReference::Engine engine, std::ostream *out);
+
+// Names the engine in a failing parameterised test instead of its bytes.
+inline void PrintTo(TestReference::Engine engine, std::ostream *out)
+{
+    *out << engineName(engine);
+}

@@ -5,7 +5,10 @@ FUZZ_SECONDS := 300
 
 .PHONY: run test deb bench fuzz build packages clean
 
-run: build
+# Only the program and its command-line tools: the tests and benchmarks wait for `make test`.
+run: packages
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora velmora-decode velmora-db
 	$(BUILD_DIR)/src/velmora
 
 # A build without GoogleTest has no tests; finding none is a failure, not a pass.

@@ -356,6 +356,8 @@ TEST_F(MainWindowTest, HintLinesSayWhatTheReferenceLacks)
         // A whole answer, or one with no division asked for, needs no word more.
         {QStringLiteral("А40-1234/08-101-503"), 13, {}},
         {QStringLiteral("А40-1234/08"), 13, {}},
+        // The decoder takes a division only with the number inside it after it: 101 here is not asked for.
+        {QStringLiteral("А40-1234/08-101"), 13, {}},
     };
     for (const Case &c : cases) {
         const QStringList lines = decode(c.typed);

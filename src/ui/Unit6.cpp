@@ -114,8 +114,9 @@ void TForm6::showEvent(QShowEvent *event)
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
         FormShow();
+        // The example is selected, so the first number typed replaces it.
         Edit1->setFocus();
-        selectNumber();
+        Edit1->selectAll();
     }
 }
 
@@ -130,13 +131,8 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
     // After the focus-in a mouse press would put the cursor where it was
     // clicked: the selection is made once the press is through.
     if (watched == Edit1 && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Edit1, [this] { selectNumber(); });
+        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
     return Form::eventFilter(watched, event);
-}
-
-void TForm6::selectNumber()
-{
-    Edit1->selectAll();
 }
 
 void TForm6::showMemoMenu(const QPoint &position)
@@ -182,7 +178,7 @@ void TForm6::Button2Click()
     OpenInCaseIndex->setEnabled(found);
     // The next number typed replaces this one.
     Edit1->setFocus();
-    selectNumber();
+    Edit1->selectAll();
 }
 
 void TForm6::CopyAnswerClick()

@@ -54,8 +54,6 @@ protected:
 
 private:
     void showMemoMenu(const QPoint &position);
-    // Typing then replaces the number instead of running on from its end.
-    void selectNumber();
 
     bool m_shown = false;
     // The number the memo answers for, when the answer found its court.

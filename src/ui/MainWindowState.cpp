@@ -18,11 +18,11 @@ const QString PositionKey = QStringLiteral("MainWindow/position");
 const QString SizeKey = QStringLiteral("MainWindow/size");
 const QString NumberKey = QStringLiteral("MainWindow/number");
 
-// The middle of the title bar, where the user grabs the window to move it.
-bool reachable(const QPoint &position, const QSize &size)
+// The screen under the middle of the title bar, where the user grabs the
+// window to move it; none when that point is on no screen.
+QScreen *screenOfTitleBar(const QPoint &position, const QSize &size)
 {
-    const QPoint grip(position.x() + size.width() / 2, position.y() + 8);
-    return QGuiApplication::screenAt(grip) != nullptr;
+    return QGuiApplication::screenAt(QPoint(position.x() + size.width() / 2, position.y() + 8));
 }
 
 } // namespace
@@ -38,11 +38,17 @@ void restore(QWidget *window, QLineEdit *numberBox)
     const QSize size = settings.value(SizeKey).toSize();
     if (size.isValid())
         window->resize(size.expandedTo(window->minimumSize()));
+    QScreen *screen = QGuiApplication::primaryScreen();
     if (settings.contains(PositionKey)) {
         const QPoint position = settings.value(PositionKey).toPoint();
-        if (reachable(position, window->size()))
+        if (QScreen *under = screenOfTitleBar(position, window->size())) {
             window->move(position);
+            screen = under;
+        }
     }
+    // A size kept from a larger screen would put the buttons out of reach.
+    if (screen)
+        window->resize(window->size().boundedTo(screen->availableSize()));
     if (settings.contains(NumberKey))
         numberBox->setText(settings.value(NumberKey).toString());
 }

@@ -492,6 +492,11 @@ TEST_F(RememberedStateTest, APlaceOffEveryScreenIsIgnored)
     writeState(screen.topLeft() + QPoint(25, 15), QSize(420, 360), QStringLiteral("А41-5/2020"));
     restart();
     EXPECT_EQ(Form6->pos(), screen.topLeft() + QPoint(25, 15));
+
+    // Kept on a larger monitor: no bigger than this screen.
+    writeState(screen.topLeft(), screen.size() + QSize(600, 400), QStringLiteral("А41-5/2020"));
+    restart();
+    EXPECT_EQ(Form6->size(), screen.size());
 }
 
 // A folder under a regular file: the database can be neither found nor made,

@@ -21,7 +21,8 @@ sqlite3 "$work/CaseNumber.db" < "$root/tools/screenshot-database.sql"
 
 openbox >/dev/null 2>&1 &
 sleep 1
-"$work/velmora" >/dev/null 2>&1 &
+# A configuration folder of its own: no place or number from an earlier start.
+XDG_CONFIG_HOME="$work/config" "$work/velmora" >/dev/null 2>&1 &
 sleep 2
 
 window_named() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
@@ -57,7 +58,7 @@ xdotool windowactivate --sync "$question" key Escape
 sleep 1
 
 click_in "$main" 178 291 # the arrow of Button1
-xdotool key Down Down Return # past «Расшифровать список…» to «О программе»
+xdotool key Down Down Down Down Return # past the answer's two items and «Расшифровать список…» to «О программе»
 sleep 1
 about=$(window_named 'Velmora 1.0')
 shoot "$about" about.png

@@ -1,5 +1,6 @@
 #include "CaseListWindow.h"
 
+#include "CaseIndex.h"
 #include "CaseListModel.h"
 #include "decoder/DmDLLUnit.h"
 #include "documents/CaseListJob.h"
@@ -9,6 +10,7 @@
 #include "widgets/FormLook.h"
 #include "widgets/ModalDialogs.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -126,6 +128,15 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     connect(SaveButton, &QPushButton::clicked, this, &CaseListWindow::SaveClick);
     connect(CancelButton, &QPushButton::clicked, this, &CaseListWindow::CancelClick);
     connect(FilterEdit, &QLineEdit::textChanged, m_sorted, &QSortFilterProxyModel::setFilterFixedString);
+    // The row's next step is often its public case card.
+    auto *openInCaseIndexAction = named(new QAction(QStringLiteral("Открыть в картотеке"), CaseTable), "OpenInCaseIndex");
+    CaseTable->addAction(openInCaseIndexAction);
+    CaseTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(openInCaseIndexAction, &QAction::triggered, this, [this] {
+        const QModelIndex current = CaseTable->currentIndex();
+        if (current.isValid())
+            openInCaseIndex(m_sorted->index(current.row(), CaseList::Number).data().toString(), CaseTable);
+    });
     // The filter box pastes into itself when it has the focus; anywhere else Ctrl+V reads the clipboard.
     auto *paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, &CaseListWindow::PasteClick);

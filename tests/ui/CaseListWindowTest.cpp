@@ -87,11 +87,9 @@ TEST_F(CaseListWindowTest, OpensFromTheSplitButtonsMenuAndCtrlL)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Список номеров дел"));
     EXPECT_FALSE(window->isModal());
     window->close();
-    const QList<QAction *> items = Form6->PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->text(), QStringLiteral("Расшифровать список…"));
-    EXPECT_EQ(items[1]->text(), QStringLiteral("О программе"));
-    items[0]->trigger();
+    ASSERT_TRUE(Form6->PopupMenu1->actions().contains(Form6->N2));
+    EXPECT_EQ(Form6->N2->text(), QStringLiteral("Расшифровать список…"));
+    Form6->N2->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Form6->findChildren<CaseListWindow *>().size(), 1) << "the window is made once";
 }
@@ -111,6 +109,27 @@ TEST_F(CaseListWindowTest, PastedTextGivesOneRowPerNumberThatSortsAndFilters)
     EXPECT_EQ(shownRows().last(), QStringLiteral("А40-1234/08-101-503 3 найден"));
     typeText(control<QLineEdit>("FilterEdit"), QStringLiteral("московской"));
     EXPECT_EQ(shownRows(), QStringList{QStringLiteral("А41-2/2019 1 найден")});
+}
+
+TEST_F(CaseListWindowTest, ARowOpensInTheCaseIndexWithItsNumberOnTheClipboard)
+{
+    window->readText(QStringLiteral("Дела А40-1234/08-101-503 и А41-2/2019"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheReading());
+    auto *table = control<QTableView>("CaseTable");
+    // Sorted the other way, so the row on screen is not the row of the list.
+    table->sortByColumn(CaseList::Number, Qt::DescendingOrder);
+    ASSERT_EQ(shownRows().first(), QStringLiteral("А41-2/2019 1 найден"));
+    EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *open = table->findChild<QAction *>(QStringLiteral("OpenInCaseIndex"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(table->actions().contains(open));
+    EXPECT_EQ(open->text(), QStringLiteral("Открыть в картотеке"));
+
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    open->trigger();
+
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://kad.arbitr.ru/"))});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("А40-1234/08-101-503"));
 }
 
 TEST_F(CaseListWindowTest, AFileThatFailsIsOneLineAndTheOthersAreRead)

@@ -575,3 +575,12 @@ QString otherCourtExplanation(CourtSystem system)
     }
     return QString();
 }
+
+QString foldedAsCourtCode(QStringView text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar c : text)
+        folded += foldCodeLetter(c);
+    return folded;
+}

@@ -38,6 +38,11 @@ struct FoundCaseNumber
 // system belongs to; empty for arbitration numbers.
 QString otherCourtExplanation(CourtSystem system);
 
+// The text with every letter read as the finder reads a court code's: Latin
+// look-alikes as Cyrillic, lower case as upper ("a40" and "А40" alike), for
+// searches that should find a number however its code was typed.
+QString foldedAsCourtCode(QStringView text);
+
 // Finds case numbers in whatever people paste: words, dates, city names,
 // quotes and brackets around them, typographic dashes and blanks inside,
 // look-alike Latin letters in the court code, web-address forms such as

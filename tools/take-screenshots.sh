@@ -69,13 +69,19 @@ sleep 1
 # The list window over the four kinds of documents a lawyer receives (a
 # letter as text, a Word ruling, an Excel register, a PDF ruling), each
 # opened through «Открыть…» and added to the list.
-cp "$root"/tools/screenshot-documents/* "$work/"
+# xdotool types Cyrillic through remapped keys, now and then wrongly: the
+# dialog gets Latin names.
+docs="$root/tools/screenshot-documents"
+cp "$docs/Письмо о ходе дел.txt" "$work/letter.txt"
+cp "$docs/Определение.docx" "$work/ruling.docx"
+cp "$docs/Реестр дел.xlsx" "$work/register.xlsx"
+cp "$docs/Постановление.pdf" "$work/appeal.pdf"
 xdotool windowactivate --sync "$main" key ctrl+l
 sleep 1
 list=$(window_named 'Список номеров дел')
 xdotool windowsize --sync "$list" 1270 470 # sizeable: wide enough for the status column
 sleep 2
-for document in 'Письмо о ходе дел.txt' 'Определение.docx' 'Реестр дел.xlsx' 'Постановление.pdf'; do
+for document in letter.txt ruling.docx register.xlsx appeal.pdf; do
   click_in "$list" 142 20 # OpenButton, «Открыть…»
   chooser=$(window_named 'Открыть документы')
   # A busy machine paints the dialog late and drops what is typed before: try again until it closes.

@@ -167,8 +167,9 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     layout->addControl(SaveButton, {666, 8, 86, 25}, A::Top | A::Right);
     layout->addControl(CaseTable, {8, 40, 744, 282}, A::AllEdges);
     layout->addControl(ProblemList, {8, 328, 744, 46}, A::Left | A::Right | A::Bottom);
-    layout->addControl(SummaryLabel, {8, 386, 322, 13}, A::Left | A::Right | A::Bottom);
-    layout->addControl(SelectedOnlyBox, {336, 384, 134, 17}, A::Right | A::Bottom);
+    layout->addControl(SelectedOnlyBox, {8, 384, 130, 17}, A::Left | A::Bottom);
+    // The progress bar covers the label's end while reading, when the label is short.
+    layout->addControl(SummaryLabel, {144, 386, 514, 13}, A::Left | A::Right | A::Bottom);
     layout->addControl(Progress, {476, 382, 184, 21}, A::Right | A::Bottom);
     layout->addControl(CancelButton, {666, 380, 86, 25}, A::Right | A::Bottom);
 

@@ -1,5 +1,6 @@
 #include "TableExport.h"
 
+#include "documents/DelimitedCells.h"
 #include "documents/DocumentError.h"
 
 #include <QFile>
@@ -12,31 +13,14 @@
 
 namespace {
 
-QString tsvCell(const QString &text)
-{
-    QString value = text;
-    for (QChar &c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return value;
-}
-
 QString safeTsvCell(const QString &value)
 {
     return tsvCell(spreadsheetSafe(value));
 }
 
-QString csvCell(const QString &text)
+QString safeCsvCell(const QString &value)
 {
-    const QString value = spreadsheetSafe(text);
-    const bool needsQuotes = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n'))
-        || value.contains(QLatin1Char('\r'));
-    if (!needsQuotes)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return csvCell(spreadsheetSafe(value), QLatin1Char(';'));
 }
 
 QString joinedLine(const QStringList &cells, QString (*cell)(const QString &), QChar separator)
@@ -189,9 +173,9 @@ QString tableAsHtml(const TextTable &table)
 
 QByteArray tableAsCsv(const TextTable &table)
 {
-    QString text = joinedLine(table.header, csvCell, QLatin1Char(';')) + QLatin1String("\r\n");
+    QString text = joinedLine(table.header, safeCsvCell, QLatin1Char(';')) + QLatin1String("\r\n");
     for (const QStringList &row : table.rows)
-        text += joinedLine(row, csvCell, QLatin1Char(';')) + QLatin1String("\r\n");
+        text += joinedLine(row, safeCsvCell, QLatin1Char(';')) + QLatin1String("\r\n");
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

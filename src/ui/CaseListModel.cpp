@@ -1,13 +1,13 @@
 #include "CaseListModel.h"
 
-#include "decoder/CaseNumberFinder.h"
+#include "decoder/LetterReading.h"
 
 namespace {
 
 // The one place the filter reads letters: it follows the finder's reading.
 QString folded(const QString &text)
 {
-    return foldedAsCourtCode(text);
+    return readLetters(text);
 }
 
 } // namespace

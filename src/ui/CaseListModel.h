@@ -30,8 +30,8 @@ private:
 };
 
 // The table as shown: sorted, and filtered to the rows with the filter's
-// text in any column, letters compared as the finder reads a court code, so
-// "a40" typed with a Latin a finds А40.
+// text in any column, letters compared as the finder reads them, so "a40"
+// typed with a Latin a finds А40.
 class CaseListView : public QSortFilterProxyModel
 {
     Q_OBJECT

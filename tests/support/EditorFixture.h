@@ -32,6 +32,18 @@ protected:
 
     static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // A user who may not write sees every add, change and delete button off,
+    // each saying why when pointed at.
+    static void expectEveryChangeButtonOff(const QString &why)
+    {
+        for (QPushButton *button : {Form2->Button1, Form2->Button3, Form2->Button2, Form2->Button4, Form2->Button6, Form2->Button5,
+                                    Form2->Button7, Form2->Button9, Form2->Button8}) {
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->toolTip().contains(why))
+                << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
+        }
+    }
+
     // One column of the grid as it shows it, top to bottom.
     static QStringList gridColumn(const DataGrid *grid, int column)
     {

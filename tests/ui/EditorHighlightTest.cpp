@@ -148,8 +148,7 @@ TEST_P(EditorHighlightTest, RowsAddedAfterAKeyboardMoveGoUnderTheHighlightedPare
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.value(0).text.toStdString();
 }
 
-// Each change dialog is opened, saved by a click on its button, and opened
-// again: both times the focus is in its first box with the text selected,
+// Each change dialog is opened, saved from its button, and opened again: both times the focus is in its first box with the text selected,
 // so what the clerk types replaces it.
 TEST_P(EditorHighlightTest, DialogOpenedAgainTakesTypingInItsFirstBox)
 {
@@ -170,7 +169,10 @@ TEST_P(EditorHighlightTest, DialogOpenedAgainTakesTypingInItsFirstBox)
                 ASSERT_EQ(dialog.focusWidget(), first);
                 EXPECT_EQ(first->selectedText(), first->text());
                 typeText(dialog.focusWidget(), typed);
-                QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+                // Left with the focus on the button, as after Tab and Enter.
+                auto *save = dialog.findChild<QPushButton *>(QStringLiteral("Button1"));
+                save->setFocus();
+                QTest::keyClick(save, Qt::Key_Return);
             });
             click(change);
         }

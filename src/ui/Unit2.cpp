@@ -29,12 +29,12 @@ const QSize ClientSize(757, 354);
 // division only if one holds this very text as its parent key.
 const QString NoCompositionKey = QStringLiteral("null");
 
+const QString Key = QStringLiteral("GUID");
+
 bool isAccepted(ModalForm &dialog)
 {
     return ModalDialogs::current().showModal(dialog) == ModalForm::mrOk;
 }
-
-const QString Key = QStringLiteral("GUID");
 
 // What a list below runs for its parent's current row.
 std::pair<QString, QStringList> statementForParent(Dataset *dataset)
@@ -202,13 +202,11 @@ void TForm2::showDivisionsOfCurrentComposition()
     DM->UniQuery3->open();
 }
 
-bool TForm2::aimAtParent(Dataset *dataset)
+void TForm2::aimAtParent(Dataset *dataset)
 {
     const auto [statement, parameters] = statementForParent(dataset);
-    if (dataset->statement() == statement && dataset->parameters() == parameters)
-        return false;
-    dataset->setStatement(statement, parameters);
-    return true;
+    if (dataset->statement() != statement || dataset->parameters() != parameters)
+        dataset->setStatement(statement, parameters);
 }
 
 void TForm2::followParent(Dataset *dataset)

@@ -90,12 +90,12 @@ private:
     void showDivisionsOfCurrentComposition();
     // The statement a list below runs for its parent's current row, set
     // unless it is set already; the dataset is left as it was, open or closed.
-    static bool aimAtParent(Dataset *dataset);
+    static void aimAtParent(Dataset *dataset);
     // Lists the rows of the highlighted parent unless they are listed already.
     static void followParent(Dataset *dataset);
     void followHighlight(Dataset *dataset);
-    // The message of a failed write with what the clerk typed, so that it
-    // can be typed again.
+    // Rethrows the error being handled; a data layer's error gets what the
+    // clerk typed added to its message, so that it can be typed again.
     [[noreturn]] void rethrowKeepingTyped(Dataset *own, const QList<std::pair<QString, QString>> &typed) const;
     DataGrid *gridOf(Dataset *dataset) const;
     // Closes the datasets in order, does the work on its own dataset, opens

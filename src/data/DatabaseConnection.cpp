@@ -272,8 +272,9 @@ QStringList DatabaseConnection::askRefusedChanges(const QString &table) const
             return QStringList(3, QStringLiteral("в папку «%1» нельзя записывать, а запись в файл ведёт там свой журнал").arg(folder));
         return QStringList(3, QString());
     }
-    PreparedStatement rights(*this, QStringLiteral("SELECT has_table_privilege(t, 'INSERT'), has_table_privilege(t, 'UPDATE'), "
-                                                   "has_table_privilege(t, 'DELETE'), current_user FROM to_regclass(quote_ident(?)) AS t"));
+    PreparedStatement rights(*this,
+                             QStringLiteral("SELECT has_table_privilege(t, 'INSERT'), has_table_privilege(t, 'UPDATE'), "
+                                            "has_table_privilege(t, 'DELETE'), current_user FROM to_regclass(quote_ident(?)) AS t"));
     rights.bindText(1, table);
     if (!rights.step())
         return QStringList(3, QString());
@@ -284,8 +285,10 @@ QStringList DatabaseConnection::askRefusedChanges(const QString &table) const
         // No answer (no such table) is not a refusal: reading it fails on its own.
         const auto granted = rights.columnValue(change);
         const bool refused = granted && *granted == QByteArrayView("f");
-        refusals << (refused ? QStringLiteral("у пользователя «%1» нет права %2 строки таблицы «%3» на сервере").arg(user, verbs.at(change), table)
-                             : QString());
+        refusals
+            << (refused
+                    ? QStringLiteral("у пользователя «%1» нет права %2 строки таблицы «%3» на сервере").arg(user, verbs.at(change), table)
+                    : QString());
     }
     return refusals;
 }

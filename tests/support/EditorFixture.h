@@ -39,8 +39,7 @@ protected:
         for (QPushButton *button : {Form2->Button1, Form2->Button3, Form2->Button2, Form2->Button4, Form2->Button6, Form2->Button5,
                                     Form2->Button7, Form2->Button9, Form2->Button8}) {
             EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-            EXPECT_TRUE(button->toolTip().contains(why))
-                << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
+            EXPECT_TRUE(button->toolTip().contains(why)) << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
         }
     }
 

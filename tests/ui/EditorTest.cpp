@@ -12,11 +12,11 @@
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -118,7 +118,6 @@ TEST_F(EditorTest, ClickingACourtListsItsCompositionsAndTheFirstCompositionsDivi
     EXPECT_EQ(DM->UniQuery3->statement(), QStringLiteral("select * from separation where ref_structures=?"));
     EXPECT_EQ(DM->UniQuery3->parameters(), QStringList{"{S2}"});
     EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), QStringList{"201"});
-
 }
 
 TEST_F(EditorTest, CourtWithoutCompositionsRunsTheNullStatement)

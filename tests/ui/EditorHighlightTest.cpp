@@ -37,19 +37,6 @@ protected:
         setDatabasePath(reference.location());
     }
 
-    // Scripts the next dialog: types into the named boxes, then saves.
-    void saveNextDialog(const QList<std::pair<const char *, QString>> &texts)
-    {
-        dialogs.actOnNextDialog([texts](QDialog &dialog) {
-            for (const auto &[name, text] : texts) {
-                auto *edit = dialog.findChild<DataEdit *>(QString::fromLatin1(name));
-                edit->selectAll();
-                typeText(edit, text);
-            }
-            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-        });
-    }
-
     QStringList rows(const char *query) const { return reference.rows(QString::fromUtf8(query)); }
 
     static QString court() { return DM->UniQuery1->fieldText(QStringLiteral("JudgementCode")); }

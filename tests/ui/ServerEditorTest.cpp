@@ -36,19 +36,6 @@ protected:
         setDatabasePath(PostgresTestServer::instance().uri(database, asReader ? reader : QStringLiteral("velmora")));
     }
 
-    // Scripts the next dialog: types into its boxes, then saves.
-    void saveNextDialog(const QList<std::pair<const char *, QString>> &texts)
-    {
-        dialogs.actOnNextDialog([texts](QDialog &dialog) {
-            for (const auto &[name, text] : texts) {
-                auto *edit = dialog.findChild<DataEdit *>(QString::fromLatin1(name));
-                edit->selectAll();
-                typeText(edit, text);
-            }
-            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-        });
-    }
-
     QString decodeInTheMainWindow(const QString &number)
     {
         Form6->Edit1->setText(number);

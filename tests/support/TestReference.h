@@ -32,7 +32,7 @@ private:
 
 std::string engineName(TestReference::Engine engine);
 
-// A failing engine-parameterised test names its engine, not its bytes.
+// Names the engine in a failing parameterised test instead of its bytes.
 inline void PrintTo(TestReference::Engine engine, std::ostream *out)
 {
     *out << engineName(engine);

@@ -3,15 +3,29 @@
 #include "decoder/DmDLLUnit.h"
 #include "documents/DocumentError.h"
 #include "documents/DocumentReader.h"
-#include "documents/PlainText.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <new>
 
 namespace {
 
 const QString StandardInputName = QStringLiteral("-");
+
+// A file that cannot be read, even for want of memory, is that file's error.
+bool readReporting(const QString &name, const std::function<void()> &read, const std::function<void(const QString &problem)> &reportProblem)
+{
+    try {
+        read();
+        return true;
+    } catch (const DocumentError &error) {
+        reportProblem(name + QStringLiteral(": ") + error.message());
+    } catch (const std::bad_alloc &) {
+        reportProblem(name + QStringLiteral(": ") + outOfMemoryMessage());
+    }
+    return false;
+}
 
 QString tsvCell(QString value)
 {
@@ -38,11 +52,12 @@ ExtractionWriter::ExtractionWriter(TDMDLL &decoder, const OutputFormat &format, 
 
 TextSink ExtractionWriter::sinkFor(const QString &file)
 {
+    m_extractor.startDocument();
     return {[this, file](const TextPiece &piece) {
-                for (const ExtractedCase &found : m_extractor.extract(piece))
-                    write(file, found);
+                m_extractor.extract(piece, [&](const ExtractedCase &found) { write(file, found); });
                 return true;
             },
+            {},
             {}};
 }
 
@@ -79,25 +94,19 @@ int extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const QStrin
                        const std::function<void(const QString &problem)> &reportProblem)
 {
     ExtractionWriter writer(decoder, format, out);
-    if (files.isEmpty()) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly)) {
-            reportProblem(QStringLiteral("стандартный ввод не читается"));
-            return 2;
-        }
-        readTextLines(decodePlainText(input.readAll()), writer.sinkFor(StandardInputName));
-        return writer.everyCourtFound() ? 0 : 1;
-    }
-
+    const auto sinkFor = [&](const QString &name, const QString &shownName) {
+        TextSink sink = writer.sinkFor(name);
+        sink.notice = [&reportProblem, shownName](const QString &notice) { reportProblem(shownName + QStringLiteral(": ") + notice); };
+        return sink;
+    };
     bool everyFileRead = true;
-    for (const QString &file : files) {
-        try {
-            readDocument(file, writer.sinkFor(file));
-        } catch (const DocumentError &error) {
-            reportProblem(file + QStringLiteral(": ") + error.message());
-            everyFileRead = false;
-        }
+    if (files.isEmpty()) {
+        const QString shownName = QStringLiteral("стандартный ввод");
+        everyFileRead = readReporting(
+            shownName, [&] { return readStandardInput(sinkFor(StandardInputName, shownName)); }, reportProblem);
     }
+    for (const QString &file : files)
+        everyFileRead = readReporting(file, [&] { return readDocument(file, sinkFor(file, file)); }, reportProblem) && everyFileRead;
     if (!everyFileRead)
         return 2;
     return writer.everyCourtFound() ? 0 : 1;

@@ -20,6 +20,10 @@ namespace {
 // Office files with a password, and the old .doc and .xls, are OLE compound files.
 const QByteArray CompoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
+// A closed standard input's descriptor goes to the first file the program
+// opens, so only before anything is opened can it be told.
+const bool StandardInputOpenAtStart = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+
 const QString Photo = QStringLiteral("это изображение (%1), а не текст: распознайте текст (OCR) и откройте получившийся документ");
 
 // Kinds people bring that hold no text the program can read, by their first bytes.
@@ -78,6 +82,8 @@ bool readDocument(const QString &path, const TextSink &sink)
 
 bool readStandardInput(const TextSink &sink)
 {
+    if (!StandardInputOpenAtStart)
+        throw DocumentError(QStringLiteral("не читается: %1").arg(systemErrorText(EBADF)));
     ByteBlocks blocks(STDIN_FILENO);
     return readPlainText(blocks, sink);
 }

@@ -110,7 +110,8 @@ public:
                     reader.skipCurrentElement();
                 } else if (isNote(m_story) && isNoteElement(name)) {
                     // Word's separator lines are notes of a type of their own, not numbered.
-                    if (reader.attributes().value(QLatin1String("type")).isEmpty())
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    if (std::none_of(attributes.cbegin(), attributes.cend(), [](const auto &attribute) { return attribute.name() == u"type"; }))
                         ++m_number;
                 } else if (name == u"p") {
                     ++m_paragraphDepth;

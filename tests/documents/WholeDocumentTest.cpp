@@ -402,13 +402,12 @@ TEST_F(WholeDocumentTest, EveryNumberOnceAndEveryProblemSaidInRussianAlikeInTheC
         const Reading command = byCommand({document});
         EXPECT_EQ(command.numbers, documentCase.numbers);
         EXPECT_EQ(command.exitCode, documentCase.exitCode);
-        if (documentCase.problem.isEmpty()) {
+        if (documentCase.problem.isEmpty())
             EXPECT_EQ(command.problems, QStringList());
-        } else {
-            ASSERT_EQ(command.problems.size(), 1) << command.problems.join(u'\n').toStdString();
-            EXPECT_TRUE(command.problems[0].contains(documentCase.problem)) << command.problems[0].toStdString();
-            EXPECT_EQ(englishWordsOf(command.problems[0]), QStringList());
-        }
+        else
+            EXPECT_TRUE(command.problems.size() == 1 && command.problems[0].contains(documentCase.problem))
+                << command.problems.join(u'\n').toStdString();
+        EXPECT_EQ(englishWordsOf(command.problems.join(u'\n')), QStringList());
         const Reading window = byListWindow({document});
         EXPECT_EQ(window.numbers, command.numbers);
         EXPECT_EQ(window.problems, command.problems);

@@ -40,10 +40,11 @@ private:
 // `velmora-decode --extract`: every case number of the documents (or of
 // standard input, read as text, when there are none), one answer each, in
 // the order found. TSV and JSON name the file ("-" for standard input) and
-// the place in it. A file that cannot be read goes to reportProblem, named,
-// and the others are still read. Returns the exit status: 0 when every
-// number's court was found, 1 when one was not, 2 when a file could not be
-// read. Database errors are raised as DatabaseError, failed writes as out
+// the place in it. A file that cannot be read (even for want of memory) goes
+// to reportProblem, named, and the others are still read; so does a file read
+// only with a guess (lines in another encoding), which is not a failure.
+// Returns the exit status: 0 when every number's court was found, 1 when one
+// was not, 2 when a file (or standard input) could not be read. Database errors are raised as DatabaseError, failed writes as out
 // raises them.
 int extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const QStringList &files, const LineWriter &out,
                        const std::function<void(const QString &problem)> &reportProblem);

@@ -4,36 +4,13 @@
 #include "documents/DocumentError.h"
 #include "documents/DocumentReader.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <new>
 
 namespace {
 
-const QString StandardInputName = QStringLiteral("-");
-
-// A file that cannot be read, even for want of memory, is that file's error.
-bool readReporting(const QString &name, const std::function<void()> &read, const std::function<void(const QString &problem)> &reportProblem)
+AnswerFields placeFields(const QString &file, const QString &place)
 {
-    try {
-        read();
-        return true;
-    } catch (const DocumentError &error) {
-        reportProblem(name + QStringLiteral(": ") + error.message());
-    } catch (const std::bad_alloc &) {
-        reportProblem(name + QStringLiteral(": ") + outOfMemoryMessage());
-    }
-    return false;
-}
-
-QString tsvCell(QString value)
-{
-    for (QChar &c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return value;
+    return {{QStringLiteral("file"), file}, {QStringLiteral("place"), place}};
 }
 
 } // namespace
@@ -43,9 +20,7 @@ ExtractionWriter::ExtractionWriter(TDMDLL &decoder, const OutputFormat &format, 
     , m_format(format)
     , m_out(std::move(out))
 {
-    QStringList header;
-    for (const QString &line : m_format.header())
-        header << QStringLiteral("file\tplace\t") + line;
+    const QStringList header = m_format.header(placeFields(QString(), QString()));
     if (!header.isEmpty())
         m_out(header);
 }
@@ -57,57 +32,42 @@ TextSink ExtractionWriter::sinkFor(const QString &file)
                 m_extractor.extract(piece, [&](const ExtractedCase &found) { write(file, found); });
                 return true;
             },
-            {},
             {}};
 }
 
 void ExtractionWriter::write(const QString &file, const ExtractedCase &found)
 {
-    const bool otherCourt = !found.courtFound && found.system != CourtSystem::Arbitration;
-    const DecodedInput decoded{found.numberAsWritten, {found.number, found.info, otherCourt ? found.status : QString()}};
-    QStringList lines;
-    for (const QString &line : m_format.answer(decoded, m_isFirst))
-        lines << withPlace(file, found.place, line);
-    m_out(lines);
+    const bool arbitration = found.system == CourtSystem::Arbitration;
+    const DecodedInput decoded{found.numberAsWritten, {found.number, found.info, arbitration ? QString() : found.status}};
+    m_out(m_format.answer(decoded, m_isFirst, placeFields(file, found.place)));
     m_isFirst = false;
-    m_everyCourtFound = m_everyCourtFound && found.courtFound;
+    m_everyArbitrationCourtFound = m_everyArbitrationCourtFound && (found.courtFound || !arbitration);
 }
 
-QString ExtractionWriter::withPlace(const QString &file, const QString &place, const QString &line) const
-{
-    switch (m_format.kind()) {
-    case OutputFormat::Kind::Text:
-        return line;
-    case OutputFormat::Kind::Tsv:
-        return tsvCell(file) + QLatin1Char('\t') + tsvCell(place) + QLatin1Char('\t') + line;
-    case OutputFormat::Kind::Json: {
-        QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
-        object.insert(QStringLiteral("file"), file);
-        object.insert(QStringLiteral("place"), place);
-        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    }
-    }
-    return line;
-}
-
-int extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const QStringList &files, const LineWriter &out,
-                       const std::function<void(const QString &problem)> &reportProblem)
+ExitStatus extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const QStringList &files, const LineWriter &out,
+                              const std::function<void(const QString &problem)> &reportProblem)
 {
     ExtractionWriter writer(decoder, format, out);
-    const auto sinkFor = [&](const QString &name, const QString &shownName) {
-        TextSink sink = writer.sinkFor(name);
-        sink.notice = [&reportProblem, shownName](const QString &notice) { reportProblem(shownName + QStringLiteral(": ") + notice); };
-        return sink;
-    };
     bool everyFileRead = true;
-    if (files.isEmpty()) {
-        const QString shownName = QStringLiteral("стандартный ввод");
-        everyFileRead = readReporting(
-            shownName, [&] { return readStandardInput(sinkFor(StandardInputName, shownName)); }, reportProblem);
+    for (const QString &file : files.isEmpty() ? QStringList{StandardInputName} : files) {
+        const auto problem = [&reportProblem, &file](const QString &message) { reportProblem(file + QStringLiteral(": ") + message); };
+        TextSink sink = writer.sinkFor(file);
+        sink.notice = problem;
+        try {
+            if (file == StandardInputName)
+                readStandardInput(sink);
+            else
+                readDocument(file, sink);
+        } catch (const DocumentError &error) {
+            problem(error.message());
+            everyFileRead = false;
+        } catch (const std::bad_alloc &) {
+            // Like any unreadable file, it is that file's error alone.
+            problem(outOfMemoryMessage());
+            everyFileRead = false;
+        }
     }
-    for (const QString &file : files)
-        everyFileRead = readReporting(file, [&] { return readDocument(file, sinkFor(file, file)); }, reportProblem) && everyFileRead;
     if (!everyFileRead)
-        return 2;
-    return writer.everyCourtFound() ? 0 : 1;
+        return ExitStatus::Failure;
+    return writer.everyArbitrationCourtFound() ? ExitStatus::Success : ExitStatus::NotAllWell;
 }

@@ -213,7 +213,7 @@ protected:
         }
         reading.numbers = counted(occurrences);
         for (QString line : run.err.split(u'\n', Qt::SkipEmptyParts)) {
-            for (const QString &name : files + QStringList{QStringLiteral("стандартный ввод")}) {
+            for (const QString &name : files + QStringList{QStringLiteral("-")}) {
                 if (line.startsWith(QStringLiteral("velmora-decode: ") + name + QStringLiteral(": ")))
                     line = line.mid(QStringLiteral("velmora-decode: ").size() + name.size() + 2);
             }

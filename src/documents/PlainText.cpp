@@ -107,13 +107,16 @@ public:
         return hand(true);
     }
 
-    // Text holding line breaks.
-    bool addText(QStringView text)
+    // Text holding line breaks; with progress, how far into this text each
+    // line ends goes to the sink (the whole text is in memory).
+    bool addText(QStringView text, bool withProgress = false)
     {
         qsizetype start = 0;
         for (qsizetype end; (end = text.indexOf(u'\n', start)) >= 0; start = end + 1) {
             if (!add(text.mid(start, end - start)) || !endLine())
                 return false;
+            if (withProgress && m_sink.progress)
+                m_sink.progress(end + 1, text.size());
         }
         return add(text.mid(start));
     }
@@ -264,5 +267,5 @@ bool readPlainText(ByteBlocks &blocks, const TextSink &sink)
 bool readTextLines(const QString &text, const TextSink &sink)
 {
     Lines lines(sink);
-    return lines.addText(text) && lines.finish();
+    return lines.addText(text, true) && lines.finish();
 }

@@ -195,6 +195,14 @@ public:
         return out.fileName();
     }
 
+    QString image(const QString &name, const char *format) const
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        EXPECT_TRUE(picture.save(path(name), format));
+        return path(name);
+    }
+
 protected:
     Reading byCommand(const QStringList &files, QProcess &process, const QByteArray &input = {}) const
     {
@@ -354,25 +362,11 @@ TEST_F(WholeDocumentTest, EveryNumberOnceAndEveryProblemSaidInRussianAlikeInTheC
          {},
          QStringLiteral("файл повреждён или это не документ Office"),
          2},
-        {"a photo",
-         [&](WholeDocumentTest &t) {
-             const QString jpg = t.path(QStringLiteral("act.jpg"));
-             QImage photo(64, 48, QImage::Format_RGB32);
-             photo.fill(Qt::white);
-             EXPECT_TRUE(photo.save(jpg, "JPG"));
-             return jpg;
-         },
+        {"a photo", [](WholeDocumentTest &t) { return t.image(QStringLiteral("act.jpg"), "JPG"); },
          {},
          QStringLiteral("это изображение (JPEG), а не текст: распознайте текст (OCR)"),
          2},
-        {"a screenshot",
-         [&](WholeDocumentTest &t) {
-             const QString png = t.path(QStringLiteral("screen.png"));
-             QImage screenshot(64, 48, QImage::Format_RGB32);
-             screenshot.fill(Qt::gray);
-             EXPECT_TRUE(screenshot.save(png, "PNG"));
-             return png;
-         },
+        {"a screenshot", [](WholeDocumentTest &t) { return t.image(QStringLiteral("screen.png"), "PNG"); },
          {},
          QStringLiteral("это изображение (PNG)"),
          2},

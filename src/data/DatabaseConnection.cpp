@@ -40,6 +40,7 @@ void DatabaseConnection::disconnectFromDatabase()
         return;
     emit aboutToDisconnect();
     m_session.reset();
+    m_refusedChanges.clear();
 }
 
 EngineSession &DatabaseConnection::session() const
@@ -97,4 +98,23 @@ QStringList DatabaseConnection::tableColumns(const QString &table) const
     while (columns.step())
         names << columns.columnText(0);
     return names;
+}
+
+QString DatabaseConnection::refusedChange(const QString &table, RowChange change) const
+{
+    auto known = m_refusedChanges.constFind(table);
+    if (known == m_refusedChanges.cend()) {
+        QStringList refusals;
+        if (m_access == Access::ReadOnly) {
+            refusals = QStringList(3, QStringLiteral("справочник «%1» открыт только для чтения").arg(shownLocation()));
+        } else {
+            try {
+                refusals = session().refusedChanges(table);
+            } catch (const DatabaseError &) {
+                return {};
+            }
+        }
+        known = m_refusedChanges.insert(table, refusals);
+    }
+    return known->value(int(change));
 }

@@ -3,6 +3,7 @@
 #include "ReferenceLocation.h"
 #include "SqlDialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ class DatabaseConnection : public QObject
 public:
     enum class Access { ReadWrite, ReadOnly };
     enum class Engine { Sqlite, Postgres };
+    enum class RowChange { Insert, Update, Delete };
 
     explicit DatabaseConnection(QObject *parent = nullptr);
     ~DatabaseConnection() override;
@@ -69,6 +71,17 @@ public:
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
 
+    // Why this connection may not make that change to the rows of the table,
+    // in words for the user; empty when it may. The engine is asked once per
+    // table and connection. An answer that cannot be had is empty: the write
+    // itself then says what is wrong.
+    QString refusedChange(const QString &table, RowChange change) const;
+    // What ends a "select" so that its rows come in an order that stays the
+    // same across writes: by these columns (a trailing run of digits compared
+    // as a number, so А9 comes before А10), then by the key. Empty for a file,
+    // which keeps its own order: the rows as they stand in the file.
+    QString stableOrderClause(const QStringList &columns) const { return dialect().stableOrderClause(columns); }
+
 signals:
     void aboutToDisconnect();
 
@@ -78,4 +91,6 @@ private:
     ReferenceLocation m_location;
     Access m_access = Access::ReadWrite;
     std::unique_ptr<EngineSession> m_session;
+    // Per table: why insert, update and delete are refused (empty: allowed).
+    mutable QHash<QString, QStringList> m_refusedChanges;
 };

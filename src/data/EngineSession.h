@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
     virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
     // Whether the text compiles here, without running it or raising.
     virtual bool compiles(const QString &sql) = 0;
+    // Why the session may not insert, update and delete rows of the table,
+    // in that order, in words for the user; empty where it may.
+    virtual QStringList refusedChanges(const QString &table) = 0;
     virtual bool isInTransaction() = 0;
     // Starts a read-only transaction whose statements all read one moment.
     virtual void beginReadSnapshot() = 0;

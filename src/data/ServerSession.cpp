@@ -4,6 +4,7 @@
 #include "DatabaseError.h"
 #include "ServerStatement.h"
 
+#include <QStringList>
 #include <libpq-fe.h>
 
 namespace {
@@ -11,6 +12,21 @@ namespace {
 QString messageOf(const pg_conn *server)
 {
     return QString::fromUtf8(PQerrorMessage(server)).trimmed();
+}
+
+// A server keeps no order of its own: a trailing run of digits compares as a
+// number (А9 before А10), then the text, then the key.
+QString serverOrder(const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return {};
+    QStringList keys;
+    for (const QString &column : columns) {
+        keys << QStringLiteral("regexp_replace(%1, '[0-9]+$', '')").arg(column)
+             << QStringLiteral("substring(%1 from '[0-9]+$')::numeric").arg(column) << column;
+    }
+    keys << QStringLiteral("GUID");
+    return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -56,6 +72,7 @@ const SqlDialect &ServerSession::dialect()
                        "attnum > 0 AND NOT attisdropped ORDER BY attnum"),
         true,
         false,
+        serverOrder,
     };
     return dialect;
 }
@@ -145,6 +162,29 @@ bool ServerSession::isInTransaction()
 void ServerSession::beginReadSnapshot()
 {
     run(QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ"));
+}
+
+QStringList ServerSession::refusedChanges(const QString &table)
+{
+    ServerStatement rights(m_connection, *this,
+                           QStringLiteral("SELECT has_table_privilege(t, 'INSERT'), has_table_privilege(t, 'UPDATE'), "
+                                          "has_table_privilege(t, 'DELETE'), current_user FROM to_regclass(quote_ident(?)) AS t"));
+    rights.bindUtf8(1, table.toUtf8());
+    if (!rights.step())
+        return QStringList(3, QString());
+    const QString user = QString::fromUtf8(rights.columnValue(3).value_or(QByteArrayView()));
+    const QStringList verbs{QStringLiteral("добавлять"), QStringLiteral("изменять"), QStringLiteral("удалять")};
+    QStringList refusals;
+    for (int change = 0; change < 3; ++change) {
+        // No answer (no such table) is not a refusal: reading it fails on its own.
+        const auto granted = rights.columnValue(change);
+        const bool refused = granted && *granted == QByteArrayView("f");
+        refusals
+            << (refused
+                    ? QStringLiteral("у пользователя «%1» нет права %2 строки таблицы «%3» на сервере").arg(user, verbs.at(change), table)
+                    : QString());
+    }
+    return refusals;
 }
 
 bool ServerSession::isLost() const

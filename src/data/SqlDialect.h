@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What SQL text differs between the two engines, for the code above them
 // that writes statements of its own.
@@ -17,4 +18,8 @@ struct SqlDialect
     bool storesOnlyText;
     // Rows have an identity of the engine's own, and come in its order when none is asked.
     bool tablesHaveRowIds;
+    // What ends a "select" so that its rows come in an order that stays the
+    // same across writes, by these columns then by the key; empty where the
+    // engine keeps its own order (the rows as they stand in the file).
+    QString (*stableOrderClause)(const QStringList &columns);
 };

@@ -11,12 +11,18 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Another program (the sqlite3 shell, a second copy of Velmora) may hold a
 // write lock for a moment; waiting a little spares the user a spurious error.
 constexpr int BusyTimeoutMilliseconds = 3000;
+
+QString fileOrder(const QStringList &)
+{
+    return {};
+}
 
 } // namespace
 
@@ -68,6 +74,7 @@ const SqlDialect &SqliteFile::dialect()
         QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
         false,
         true,
+        fileOrder,
     };
     return dialect;
 }
@@ -126,6 +133,19 @@ void SqliteFile::beginReadSnapshot()
 qint64 SqliteFile::lastInsertedRowId()
 {
     return sqlite3_last_insert_rowid(m_handle);
+}
+
+QStringList SqliteFile::refusedChanges(const QString &)
+{
+    // SQLite opens a file the system will not let it write read-only, and
+    // a write needs the folder too: the journal is made beside the file.
+    const QString path = m_connection.databasePath();
+    if (sqlite3_db_readonly(m_handle, "main") == 1)
+        return QStringList(3, QStringLiteral("файл «%1» защищён от записи").arg(path));
+    const QString folder = QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringList(3, QStringLiteral("в папку «%1» нельзя записывать, а запись в файл ведёт там свой журнал").arg(folder));
+    return QStringList(3, QString());
 }
 
 QString SqliteFile::lastMessage() const

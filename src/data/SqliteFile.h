@@ -20,6 +20,7 @@ public:
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
     bool compiles(const QString &sql) override;
+    QStringList refusedChanges(const QString &table) override;
     bool isInTransaction() override;
     void beginReadSnapshot() override;
     qint64 lastInsertedRowId() override;

@@ -10,3 +10,10 @@ class DocumentError : public UserFacingError
 public:
     using UserFacingError::UserFacingError;
 };
+
+// The line of a document that needed more memory than there was: like any
+// other unreadable document, it is that document's error alone.
+inline QString outOfMemoryMessage()
+{
+    return QStringLiteral("не хватило памяти, чтобы прочитать файл");
+}

@@ -34,12 +34,17 @@ QString userSettingsPath()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/velmora.ini"));
 }
 
-QString configuredDatabaseLocation(const QStringList &arguments)
+SettingsFiles defaultSettingsFiles()
+{
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")), userSettingsPath()};
+}
+
+QString configuredDatabaseLocation(const QStringList &arguments, const SettingsFiles &files)
 {
     QString location = locationFromCommandLine(arguments);
     if (location.isEmpty())
-        location = locationFromSettings(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")));
+        location = locationFromSettings(files.besideProgram);
     if (location.isEmpty())
-        location = locationFromSettings(userSettingsPath());
+        location = locationFromSettings(files.user);
     return location;
 }

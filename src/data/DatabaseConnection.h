@@ -1,18 +1,22 @@
 #pragma once
 
-#include <QByteArray>
+#include "ReferenceLocation.h"
+#include "SqlDialect.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
-struct pg_conn;
+#include <memory>
+
+class EngineSession;
+class EngineStatement;
 
 // One connection to the reference database: a SQLite file given by path, or
-// a PostgreSQL database given by a connection URI. It never creates a missing
-// file: the reference database is supplied (or made on first start under a
-// temporary name), so a wrong path must be an error, not an empty file.
+// a PostgreSQL database given in libpq's forms. The engine's own session
+// (SqliteFile or ServerSession) does the work; everything above asks this
+// class what differs between the engines, never the engine itself.
 class DatabaseConnection : public QObject
 {
     Q_OBJECT
@@ -25,12 +29,17 @@ public:
     explicit DatabaseConnection(QObject *parent = nullptr);
     ~DatabaseConnection() override;
 
-    QString databasePath() const { return m_path; }
-    void setDatabasePath(const QString &path);
+    QString databasePath() const { return m_location.given(); }
+    void setDatabasePath(const QString &path) { setLocation(ReferenceLocation(path)); }
+    void setLocation(const ReferenceLocation &location) { m_location = location; }
+    const ReferenceLocation &location() const { return m_location; }
     // What messages name: the location without any password in it.
-    QString shownLocation() const;
-    Engine engine() const { return m_engine; }
+    QString shownLocation() const { return m_location.shown(); }
+    Engine engine() const { return m_location.isServer() ? Engine::Postgres : Engine::Sqlite; }
+    // The SQL that differs between the engines, known before connecting.
+    const SqlDialect &dialect() const;
 
+    Access access() const { return m_access; }
     void setAccess(Access access) { m_access = access; }
 
     void connectToDatabase();
@@ -39,59 +48,49 @@ public:
     // file goes on without a restart, and a failure raises as connect does.
     void ensureConnected();
     void disconnectFromDatabase();
-    bool isConnected() const { return m_handle != nullptr || m_server != nullptr; }
+    bool isConnected() const { return m_session != nullptr; }
 
-    sqlite3 *handle() const;
-    // A server connection lost since the last statement is opened again here,
-    // so the action after a dropped connection works once the server is back.
-    pg_conn *serverHandle() const;
-
-    // The server's own prepared statement for this text, prepared on its first
-    // run in this session: planning costs the server more than a point query
-    // runs. Empty when the server refused it (describeFailure says why).
-    QByteArray serverStatementName(const QByteArray &sql) const;
-    // A statement the server no longer has, or whose plan it cannot reuse
-    // after the table changed, is prepared again at its next run.
-    void forgetServerStatement(const QByteArray &sql) const;
-
-    bool isServerConnectionLost() const;
-    // The server's last message, as libpq gives it.
-    QString serverMessage() const;
+    // The engine's statement for this text; raises when not connected or
+    // when the engine refuses the text.
+    std::unique_ptr<EngineStatement> prepare(const QString &sql) const;
+    // Whether the engine compiles this text, without running it or raising.
+    bool compiles(const QString &sql) const;
+    bool isInTransaction() const;
+    // Starts a read-only transaction whose statements all read one moment.
+    void beginReadSnapshot() const;
+    // The engine's row identity of the row the last INSERT made; 0 where rows have none.
+    qint64 lastInsertedRowId() const;
+    // A server connection that went away; the next statement opens it again.
+    bool isConnectionLost() const;
 
     // Builds the error for a failed call on this connection: what we were
     // doing, the location, and the engine's own message.
     QString describeFailure(const QString &action) const;
+    QString describeFailure(const QString &action, const QString &reason) const;
 
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
 
     // Why this connection may not make that change to the rows of the table,
-    // in words for the user; empty when it may. The server is asked once per
-    // connection. An answer that cannot be had is empty: the write itself
-    // then says what is wrong.
+    // in words for the user; empty when it may. The engine is asked once per
+    // table and connection. An answer that cannot be had is empty: the write
+    // itself then says what is wrong.
     QString refusedChange(const QString &table, RowChange change) const;
     // What ends a "select" so that its rows come in an order that stays the
     // same across writes: by these columns (a trailing run of digits compared
     // as a number, so А9 comes before А10), then by the key. Empty for a file,
     // which keeps its own order: the rows as they stand in the file.
-    QString stableOrderClause(const QStringList &columns) const;
+    QString stableOrderClause(const QStringList &columns) const { return dialect().stableOrderClause(columns); }
 
 signals:
     void aboutToDisconnect();
 
 private:
-    void connectToFile();
-    void connectToServer();
-    void requireRegularFile() const;
-    QStringList askRefusedChanges(const QString &table) const;
+    EngineSession &session() const;
 
-    QString m_path;
-    Engine m_engine = Engine::Sqlite;
+    ReferenceLocation m_location;
     Access m_access = Access::ReadWrite;
-    sqlite3 *m_handle = nullptr;
-    pg_conn *m_server = nullptr;
-    mutable QHash<QByteArray, QByteArray> m_serverStatements;
-    mutable int m_serverStatementCount = 0;
+    std::unique_ptr<EngineSession> m_session;
     // Per table: why insert, update and delete are refused (empty: allowed).
     mutable QHash<QString, QStringList> m_refusedChanges;
 };

@@ -1,24 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "UserFacingError.h"
 
-// Every failure of the data layer: opening the file, running a statement,
-// writing a row. The text names the file and carries SQLite's own message,
-// so whoever shows it to the user needs to add nothing.
-class DatabaseError : public std::runtime_error
+#include <QString>
+
+// Every failure of the data layer: opening the database, running a
+// statement, writing a row. The text names the location and carries the
+// engine's own message.
+class DatabaseError : public UserFacingError
 {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserFacingError::UserFacingError;
 };
 
 // Statements and filters carry what the user typed, which may be a whole

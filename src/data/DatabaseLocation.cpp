@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 const QString DatabaseFileName = QStringLiteral("CaseNumber.db");
@@ -13,6 +15,12 @@ QString &overriddenPath()
 {
     static QString path;
     return path;
+}
+
+std::optional<ReferenceLocation> &resolvedLocation()
+{
+    static std::optional<ReferenceLocation> location;
+    return location;
 }
 
 // Folders that belong to the system's packages. Root may write there, but a
@@ -45,14 +53,20 @@ QString caseNumberDatabasePath(const DatabaseFolders &folders)
     return QDir(folders.userDataFolder).filePath(DatabaseFileName);
 }
 
+const ReferenceLocation &referenceLocation()
+{
+    if (!resolvedLocation())
+        resolvedLocation().emplace(!overriddenPath().isEmpty() ? overriddenPath() : caseNumberDatabasePath(defaultDatabaseFolders()));
+    return *resolvedLocation();
+}
+
 QString caseNumberDatabasePath()
 {
-    if (!overriddenPath().isEmpty())
-        return overriddenPath();
-    return caseNumberDatabasePath(defaultDatabaseFolders());
+    return referenceLocation().given();
 }
 
 void setCaseNumberDatabasePath(const QString &path)
 {
     overriddenPath() = path;
+    resolvedLocation().reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReferenceLocation.h"
+
 #include <QString>
 
 // The two folders where "CaseNumber.db" may live: beside the executable, as a
@@ -21,10 +23,14 @@ DatabaseFolders defaultDatabaseFolders();
 // path when it is missing; velmora-decode only reads it.
 QString caseNumberDatabasePath(const DatabaseFolders &folders);
 
-// The path the program, the command-line decoder and start-up use: the one
-// set below, or the one chosen in the default folders.
+// The reference the program, the command-line decoder and start-up use,
+// resolved once and handed to each connection: the one set below, or the
+// file chosen in the default folders.
+const ReferenceLocation &referenceLocation();
+// The same, as it was given.
 QString caseNumberDatabasePath();
 
-// Points the program at another file; tests use it to run the real windows
-// over a database of their own.
+// Points the program at another location (`--db`, velmora.ini); tests use
+// it to run the real windows over a database of their own. Empty goes back
+// to the default file.
 void setCaseNumberDatabasePath(const QString &path);

@@ -2,26 +2,13 @@
 
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
+#include "EqualityFilter.h"
 #include "PreparedStatement.h"
 #include "SqlNames.h"
 #include "Transaction.h"
 
-#include <QRegularExpression>
-#include <sqlite3.h>
 
 #include <algorithm>
-
-namespace {
-
-// The column and the opening quote; the quoted text itself is scanned by
-// hand, as a court code may be of any length.
-const QRegularExpression &filterHeadPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*'"));
-    return pattern;
-}
-
-} // namespace
 
 Dataset::Dataset(DatabaseConnection *connection, const QString &statement, QObject *parent)
     : QObject(parent)
@@ -180,28 +167,10 @@ std::optional<Dataset::ParsedFilter> Dataset::parseFilter() const
 {
     if (!m_filtered || m_filter.trimmed().isEmpty())
         return std::nullopt;
-    // Matched up to the opening quote only: the quoted text may hold anything,
-    // even broken UTF-16, which a regular expression refuses to look at.
-    const auto head = filterHeadPattern().match(m_filter.left(m_filter.indexOf(QLatin1Char('\'')) + 1));
-    QString value;
-    bool closed = false;
-    qsizetype position = head.hasMatch() ? head.capturedEnd() : m_filter.size();
-    while (position < m_filter.size() && !closed) {
-        const QChar c = m_filter.at(position++);
-        if (c != QLatin1Char('\''))
-            value += c;
-        else if (position < m_filter.size() && m_filter.at(position) == QLatin1Char('\''))
-            value += m_filter.at(position++);
-        else
-            closed = true;
-    }
-    closed = closed && m_filter.mid(position).trimmed().isEmpty();
-    if (!head.hasMatch() || !closed)
-        throw DatabaseError(
-            QStringLiteral("Условие отбора «%1» не понято: ожидается Столбец = 'текст'.").arg(shortenedForMessage(m_filter)));
+    const EqualityFilter filter = parseEqualityFilter(m_filter);
     ParsedFilter parsed;
-    parsed.column = requireColumn(head.captured(1));
-    parsed.value = value.toUtf8();
+    parsed.column = requireColumn(filter.column);
+    parsed.value = filter.value.toUtf8();
     return parsed;
 }
 
@@ -457,8 +426,8 @@ void Dataset::postInsert()
     statement.bindTexts(values);
     statement.execute();
 
-    // Only a dataset widened with SQLite's rowid reads its rows back by it.
-    const qint64 rowId = m_firstColumn == 1 ? sqlite3_last_insert_rowid(m_connection->handle()) : 0;
+    // Only a dataset widened with the engine's row identity reads its rows back by it.
+    const qint64 rowId = m_firstColumn == 1 ? m_connection->lastInsertedRowId() : 0;
     const QString guid = guidColumn >= 0 ? m_buffer[guidColumn].value_or(QString()) : QString();
     PackedRow written = reread(rowId, guid);
     transaction.commit();

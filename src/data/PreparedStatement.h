@@ -5,17 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 class DatabaseConnection;
+class EngineStatement;
+struct SqlDialect;
 struct sqlite3_stmt;
-struct pg_result;
 
 // One statement on either engine, with its rows read one at a time. Every
 // value travels as text. Placeholders are written as SQLite writes them
-// ("?" in order, or "?N"); on the server they become "$N". Failures raise
-// DatabaseError naming the location and the statement.
+// ("?" in order, or "?N"); on the server they become "$N". The connection
+// makes the engine's own statement behind it. Failures raise DatabaseError
+// naming the location and the statement.
 class PreparedStatement
 {
 public:
@@ -42,9 +44,11 @@ public:
     // Rows the last run inserted, changed or deleted.
     int changedRows() const;
 
-    bool isOnServer() const { return m_statement == nullptr; }
+    // The SQL that differs between the engines, for binding as the engine stores values.
+    const SqlDialect &dialect() const;
+    bool isOnServer() const { return handle() == nullptr; }
     // SQLite's own statement, for the code that reads SQLite's query plans; null on the server.
-    sqlite3_stmt *handle() const { return m_statement; }
+    sqlite3_stmt *handle() const;
     int columnCount() const;
     QString columnName(int column) const;
     // Like the dataset: the first column of that name, whatever its case; -1 when there is none.
@@ -59,21 +63,6 @@ public:
     qint64 columnInt64(int column) const;
 
 private:
-    void check(int rc, int position) const;
-    void setServerParameter(int position, std::optional<QByteArray> value);
-    [[noreturn]] void fail(const QString &action) const;
-    bool stepOnServer();
-    const pg_result *serverColumns() const;
-
     const DatabaseConnection &m_connection;
-    QString m_sql;
-    sqlite3_stmt *m_statement = nullptr;
-
-    // The server runs the statement at its first step and keeps its rows.
-    QByteArray m_serverSql;
-    int m_serverParameterCount = 0;
-    std::vector<std::optional<QByteArray>> m_serverParameters;
-    pg_result *m_serverResult = nullptr;
-    mutable pg_result *m_serverDescription = nullptr;
-    int m_serverRow = -1;
+    std::unique_ptr<EngineStatement> m_statement;
 };

@@ -58,10 +58,10 @@ int columnIndex(const DatabaseConnection &connection, const QStringList &names, 
 
 int copyTable(const DatabaseConnection &source, const DatabaseConnection &target, const ReferenceTable &table)
 {
-    const bool sourceOnServer = source.engine() == DatabaseConnection::Engine::Postgres;
-    PreparedStatement rows(
-        source,
-        QStringLiteral("SELECT * FROM %1%2").arg(table.name, sourceOnServer ? QStringLiteral(" ORDER BY guid COLLATE \"C\"") : QString()));
+    // Rows without an order of their engine's own are copied in the order of their keys.
+    const SqlDialect &dialect = source.dialect();
+    PreparedStatement rows(source, QStringLiteral("SELECT * FROM %1%2")
+                                       .arg(table.name, dialect.tablesHaveRowIds ? QString() : QStringLiteral(" ORDER BY guid") + dialect.byteOrderCollation));
     QStringList sourceNames;
     for (int i = 0; i < rows.columnCount(); ++i)
         sourceNames << rows.columnName(i);

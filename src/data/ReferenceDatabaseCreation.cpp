@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The list lives in the static core library; registering it pulls it into
@@ -142,10 +143,30 @@ QList<Court> requiredBundledCourts(const QString &location)
     return courts;
 }
 
+// Makes the folder with the missing ones above it. QDir::mkpath would only
+// say that it failed, and the file's creation then blames a missing folder
+// for what was a read-only disk or a refused permission.
+void makeFolder(const QString &path)
+{
+    QStringList missing;
+    for (QString folder = QFileInfo(path).absolutePath(); !QFileInfo::exists(folder); folder = QFileInfo(folder).path()) {
+        missing.prepend(folder);
+        if (QFileInfo(folder).path() == folder)
+            break;
+    }
+    for (const QString &folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+            const int failure = errno;
+            throw DatabaseError(
+                notCreated(path, QStringLiteral("папку «%1» нельзя создать: %2.").arg(folder, QString::fromLocal8Bit(std::strerror(failure)))));
+        }
+    }
+}
+
 void createReferenceFile(const QString &path, const QList<Court> &courts)
 {
     // The user's data folder does not exist before the program's first start there.
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeFolder(path);
 
     // Built under a name of its own and renamed only when complete, so a crash
     // or a full disk never leaves a half-made database under the real name.

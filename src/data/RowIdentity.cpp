@@ -7,7 +7,6 @@
 #include "StoredForms.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace {
 
@@ -52,9 +51,9 @@ RowIdentity RowIdentity::find(const DatabaseConnection &connection, const Prepar
         return identity;
     }
 
-    identity.m_onServer = connection.engine() == DatabaseConnection::Engine::Postgres;
-    // The server has no row identity that outlives an update: there the GUID is the only way.
-    if (!identity.m_onServer && selectAllPattern().match(statementText).hasMatch()) {
+    identity.m_sameText = connection.dialect().sameTextCondition;
+    // A server has no row identity that outlives an update: there the GUID is the only way.
+    if (connection.dialect().tablesHaveRowIds && selectAllPattern().match(statementText).hasMatch()) {
         QStringList tableColumns;
         for (const QString &name : connection.tableColumns(identity.m_table))
             tableColumns << name.toLower();
@@ -63,11 +62,8 @@ RowIdentity RowIdentity::find(const DatabaseConnection &connection, const Prepar
         for (const QString &alias : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
             if (tableColumns.contains(alias))
                 continue;
-            const QByteArray probe = QStringLiteral("SELECT %1 FROM %2").arg(alias, quotedName(identity.m_table)).toUtf8();
-            sqlite3_stmt *handle = nullptr;
-            if (sqlite3_prepare_v2(connection.handle(), probe.constData(), -1, &handle, nullptr) == SQLITE_OK)
+            if (connection.compiles(QStringLiteral("SELECT %1 FROM %2").arg(alias, quotedName(identity.m_table))))
                 identity.m_rowIdName = alias;
-            sqlite3_finalize(handle);
             break;
         }
     }
@@ -119,14 +115,11 @@ QString RowIdentity::unchangedRowCondition(int firstPosition, const PackedRow &r
     } else {
         conditions << QStringLiteral("%1 = ?%2").arg(m_rowIdName).arg(position++);
     }
-    // The cast renders a stored number or blob exactly as the dataset read it,
-    // and the binary collation keeps a NOCASE column from passing other text.
-    // The key above has already narrowed the search to one row.
-    // The server's text compares byte by byte under any deterministic collation.
-    const QString sameText =
-        m_onServer ? QStringLiteral("CAST(%1 AS TEXT) IS NOT DISTINCT FROM ?%2") : QStringLiteral("CAST(%1 AS TEXT) IS ?%2 COLLATE BINARY");
+    // Compared as the dataset read them, byte by byte: another program's
+    // change of case or of null to empty is a change. The key above has
+    // already narrowed the search to one row.
     for (const QString &column : m_columns)
-        conditions << sameText.arg(quotedName(column)).arg(position++);
+        conditions << m_sameText.arg(quotedName(column)).arg(position++);
     return conditions.join(QStringLiteral(" AND "));
 }
 

@@ -55,7 +55,8 @@ private:
     QString m_readOnlyReason;
     QString m_rowIdName;
     int m_guidColumn = -1;
-    bool m_onServer = false;
+    // The engine's byte-for-byte, null-safe comparison of a column with a parameter.
+    QString m_sameText;
     // The table's names of the statement's columns, in the statement's order.
     QStringList m_columns;
 };

@@ -1,6 +1,7 @@
 #include "StoredForms.h"
 
 #include "PreparedStatement.h"
+#include "SqlDialect.h"
 
 QString storedFormsCondition(const QString &column, int firstPosition)
 {
@@ -12,8 +13,8 @@ QString storedFormsCondition(const QString &column, int firstPosition)
 
 void bindStoredForms(PreparedStatement &statement, int firstPosition, QByteArrayView utf8)
 {
-    // A server's text column holds text only: the other forms cannot be there.
-    if (statement.isOnServer()) {
+    // A column that holds text only cannot hold the other forms.
+    if (statement.dialect().storesOnlyText) {
         statement.bindUtf8(firstPosition, utf8);
         for (int form = 1; form < StoredFormCount; ++form)
             statement.bindNull(firstPosition + form);

@@ -4,8 +4,6 @@
 #include "DatabaseError.h"
 #include "PreparedStatement.h"
 
-#include <libpq-fe.h>
-
 namespace {
 
 void run(const DatabaseConnection &connection, const QString &sql)
@@ -13,11 +11,11 @@ void run(const DatabaseConnection &connection, const QString &sql)
     PreparedStatement(connection, sql).execute();
 }
 
-// The server allows a savepoint only inside a transaction; SQLite's
-// savepoint outside one starts it.
+// A savepoint outside any transaction starts one on SQLite but is refused
+// by a server; a transaction of its own behaves alike on both.
 bool needsOwnTransaction(const DatabaseConnection &connection)
 {
-    return connection.engine() == DatabaseConnection::Engine::Postgres && PQtransactionStatus(connection.serverHandle()) == PQTRANS_IDLE;
+    return !connection.isInTransaction();
 }
 
 } // namespace
@@ -31,7 +29,7 @@ Transaction::Transaction(DatabaseConnection &connection)
 
 Transaction::~Transaction()
 {
-    if (!m_open || !m_connection.isConnected() || m_connection.isServerConnectionLost())
+    if (!m_open || !m_connection.isConnected() || m_connection.isConnectionLost())
         return;
     // Nothing may escape a destructor; a rollback that fails leaves the
     // engine to undo the transaction when the connection closes.

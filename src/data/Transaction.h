@@ -5,8 +5,8 @@ class DatabaseConnection;
 // Statements run between construction and commit() are one unit: they read
 // one snapshot of the file, and what they write lands whole or not at all.
 // Leaving the scope without commit() (an error, a refused write) undoes it.
-// Built on a savepoint, so it also nests inside a transaction already open.
-// On a server outside any transaction it is a transaction of its own.
+// Outside any transaction it is a transaction of its own; inside one, a
+// savepoint, so it nests and undoes only its own part.
 class Transaction
 {
 public:

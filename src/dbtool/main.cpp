@@ -8,7 +8,7 @@
 #include "data/ReferenceCopy.h"
 #include "data/ReferenceDatabaseCreation.h"
 #include "data/ReferenceTables.h"
-#include "data/ServerLocation.h"
+#include "data/ReferenceLocation.h"
 #include "data/Transaction.h"
 #include "decoder/CaseNumberFinder.h"
 

@@ -1,10 +1,11 @@
 #include "CourtCondition.h"
 
+#include "data/EqualityFilter.h"
 #include "decoder/CourtRows.h"
 
 QString courtCondition(const QString &code)
 {
-    return QStringLiteral("JudgementCode = '") + QString(code).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return equalityFilter(QStringLiteral("JudgementCode"), code);
 }
 
 // Built once: every decode on a server names its statement by this text.

@@ -58,7 +58,7 @@ TDMDLL::~TDMDLL() = default;
 
 void TDMDLL::DataModuleCreate()
 {
-    UniConnection1->setDatabasePath(caseNumberDatabasePath());
+    UniConnection1->setLocation(referenceLocation());
     UniConnection1->disconnectFromDatabase();
     UniConnection1->connectToDatabase();
 }

@@ -27,8 +27,9 @@ public:
     explicit TDMDLL(QObject *parent = nullptr);
     ~TDMDLL() override;
 
-    // Points the connection at "CaseNumber.db" beside the executable and
-    // connects; raises DatabaseError when the file cannot be opened.
+    // Points the connection at the reference in use (a file beside the
+    // program or in the user's data folder, or a server) and connects;
+    // raises DatabaseError when it cannot be opened.
     void DataModuleCreate();
 
     // Cuts the case number into its segments and looks them up, all in one

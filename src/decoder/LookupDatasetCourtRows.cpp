@@ -6,9 +6,12 @@
 
 namespace {
 
-const QString CourtsStatement = QStringLiteral("select * from judgement");
-// The server's rows come in no order of their own: its courts come by key, like its join's.
-const QString ServerCourtsStatement = QStringLiteral("select * from judgement order by guid collate \"C\"");
+// Rows without an order of their engine's own come by key, like the server's join.
+QString courtsStatement(const SqlDialect &dialect)
+{
+    const QString courts = QStringLiteral("select * from judgement");
+    return dialect.tablesHaveRowIds ? courts : courts + QStringLiteral(" order by guid") + dialect.byteOrderCollation;
+}
 
 } // namespace
 
@@ -46,8 +49,7 @@ std::optional<QString> LookupDatasetCourtRows::courtOnlyName(const QString &code
     // The filter stays on and picks the court by its code's text; an SQL
     // condition would miss a code that SQLite stored as a number or a blob.
     const QString joinStatement = m_lookup->statement();
-    const bool onServer = m_lookup->connection()->engine() == DatabaseConnection::Engine::Postgres;
-    m_lookup->setStatement(onServer ? ServerCourtsStatement : CourtsStatement);
+    m_lookup->setStatement(courtsStatement(m_lookup->connection()->dialect()));
     // Already so after lookUp; set again so this read never depends on the call before it.
     filterToCourt(code);
     m_lookup->open();

@@ -8,7 +8,6 @@
 #include "data/DatabaseLocation.h"
 #include "data/DmUnit.h"
 #include "data/ReferenceDatabaseCreation.h"
-#include "data/ServerLocation.h"
 #include "decoder/DmDLLUnit.h"
 #include "widgets/ErrorReportingApplication.h"
 
@@ -17,8 +16,9 @@ void createFormsAndModules()
     // A first start finds no database: make one before anything connects, so
     // a new user meets a working program rather than an error. A server's
     // reference is made once, by whoever keeps it (velmora-db create).
-    if (!isServerLocation(caseNumberDatabasePath()))
-        ErrorReportingApplication::runReportingErrors([] { createReferenceDatabaseIfMissing(caseNumberDatabasePath()); });
+    const ReferenceLocation &location = referenceLocation();
+    if (!location.isServer())
+        ErrorReportingApplication::runReportingErrors([&location] { createReferenceDatabaseIfMissing(location.given()); });
     Form6 = new TForm6;
     Form4 = new TForm4;
     Form5 = new TForm5;

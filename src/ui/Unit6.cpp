@@ -149,8 +149,8 @@ void TForm6::FormShow()
 {
     DM->UniConnection1->disconnectFromDatabase();
     DMDLL->UniConnection1->disconnectFromDatabase();
-    DM->UniConnection1->setDatabasePath(caseNumberDatabasePath());
-    DMDLL->UniConnection1->setDatabasePath(caseNumberDatabasePath());
+    DM->UniConnection1->setLocation(referenceLocation());
+    DMDLL->UniConnection1->setLocation(referenceLocation());
     DM->UniConnection1->connectToDatabase();
     DMDLL->UniConnection1->connectToDatabase();
     DM->UniQuery1->open();

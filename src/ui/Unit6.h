@@ -21,7 +21,7 @@ class TForm6 : public Form
 public:
     explicit TForm6(QWidget *parent = nullptr);
 
-    // Reconnects both connections to the database beside the executable and
+    // Reconnects both connections to the reference in use and
     // opens the editor's three datasets and the decoder's lookup dataset.
     void FormShow();
     void Button2Click();

@@ -1,6 +1,7 @@
 #include "ErrorReportingApplication.h"
 
 #include "ModalDialogs.h"
+#include "data/UserFacingError.h"
 
 #include <exception>
 
@@ -33,8 +34,10 @@ void ErrorReportingApplication::reportCurrentException()
     QString text;
     try {
         throw;
+    } catch (const UserFacingError &error) {
+        text = error.message();
     } catch (const std::exception &error) {
-        // The data layer's errors carry their Russian text as UTF-8.
+        // Anything else that says what it is says it in UTF-8.
         text = QString::fromUtf8(error.what());
     } catch (...) {
         text = QStringLiteral("Непредвиденная ошибка: действие прервано.");

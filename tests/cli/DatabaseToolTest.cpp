@@ -177,6 +177,20 @@ INSERT INTO separation VALUES ('{D1}', '{S1}', '101', '', '', '', ''), ('{D9}', 
 INSTANTIATE_TEST_SUITE_P(Engines, CheckTest, ::testing::Values(TestReference::Engine::File, TestReference::Engine::Server),
                          [](const auto &info) { return engineName(info.param); });
 
+// `check` runs from cron as often as by hand: its success line lands in a log.
+TEST(DatabaseToolTest, CheckOnAServerNamesItWithoutThePasswordInEveryForm)
+{
+    const TestReference reference(TestReference::Engine::Server, QString::fromUtf8(CourtsFixtureSql));
+    const QString database = reference.location().section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
+    for (const QString &location : PostgresTestServer::instance().locationsWithPassword(database, PasswordWithEveryDelimiter)) {
+        const CommandRun checked = databaseTool({QStringLiteral("check"), location});
+        EXPECT_EQ(checked.exitCode, 0) << location.toStdString() << "\n" << checked.err.toStdString();
+        EXPECT_TRUE(checked.out.startsWith(QStringLiteral("Ошибок нет: "))) << checked.out.toStdString();
+        EXPECT_TRUE(checked.out.contains(database)) << checked.out.toStdString();
+        EXPECT_FALSE(showsPasswordWithEveryDelimiter(checked.out + checked.err)) << checked.out.toStdString();
+    }
+}
+
 TEST(DatabaseToolTest, WrongArgumentsAndUnreachableDatabasesExitTwo)
 {
     for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("copy"), QStringLiteral("/only-one.db")},

@@ -36,6 +36,8 @@ struct Interference
 const char *const Tables = R"sql(
 CREATE TABLE courts (GUID TEXT PRIMARY KEY, code TEXT COLLATE NOCASE, name TEXT, note);
 INSERT INTO courts VALUES ('{A}', 'А40', 'суд', NULL), ('{B}', 'А41', 'другой', 'x');
+CREATE TABLE latin (GUID TEXT PRIMARY KEY, code TEXT, name TEXT, city TEXT COLLATE NOCASE);
+INSERT INTO latin VALUES ('{A}', 'А40', 'суд', 'Moscow'), ('{B}', 'А41', 'другой', 'Khimki');
 CREATE TABLE plain (code TEXT, name TEXT);
 INSERT INTO plain VALUES ('А40', 'суд'), ('А41', 'другой');
 )sql";
@@ -46,6 +48,11 @@ const Interference Cases[] = {
      "courts",
      "UPDATE courts SET code = 'а40' WHERE GUID = '{A}'",
      {"1|{A}|а40|суд|NULL", "2|{B}|А41|другой|x"}},
+    // SQLite's NOCASE folds Latin letters only: the Cyrillic case above passes even a case-blind check.
+    {"CaseOnlyChangedInNocaseLatinText",
+     "latin",
+     "UPDATE latin SET city = 'MOSCOW' WHERE GUID = '{A}'",
+     {"1|{A}|А40|суд|MOSCOW", "2|{B}|А41|другой|Khimki"}},
     {"NullBecameEmpty", "courts", "UPDATE courts SET note = '' WHERE GUID = '{A}'", {"1|{A}|А40|суд|", "2|{B}|А41|другой|x"}},
     {"RowDeleted", "courts", "DELETE FROM courts WHERE GUID = '{A}'", {"2|{B}|А41|другой|x"}},
     // SQLite gives a freed rowid to the next row: the rowid alone would name the stranger.

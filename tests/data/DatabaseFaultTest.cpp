@@ -253,17 +253,4 @@ TEST_F(FailedWriteTest, LockedFileRefusesPostAndDeleteAfterWaiting)
     expectFileUnchanged();
 }
 
-TEST_F(FailedWriteTest, RowDeletedByAnotherProgramIsNotReportedAsWritten)
-{
-    openCourts();
-    database.execute(QStringLiteral("DELETE FROM judgement WHERE GUID = '{J40}'"));
-    courts.edit();
-    courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("x"));
-    EXPECT_THROW(courts.post(), DatabaseError);
-    EXPECT_EQ(courts.state(), Dataset::State::Editing);
-    courts.cancel();
-    EXPECT_THROW(courts.remove(), DatabaseError);
-    EXPECT_EQ(database.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
-}
-
 } // namespace

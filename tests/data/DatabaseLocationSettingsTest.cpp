@@ -1,10 +1,10 @@
 #include "data/ConfiguredLocation.h"
-#include "data/ServerLocation.h"
+#include "data/ReferenceLocation.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +16,10 @@ TEST(ServerLocationTest, OnlyLibpqUriSchemesMeanAServer)
     EXPECT_FALSE(isServerLocation(QStringLiteral("/home/u/CaseNumber.db")));
     EXPECT_FALSE(isServerLocation(QStringLiteral("postgresql:/relative")));
     EXPECT_FALSE(isServerLocation(QStringLiteral("file:x.db")));
+    // libpq's other forms: its keywords, and a scheme in capitals.
+    EXPECT_TRUE(isServerLocation(QStringLiteral("host=/run/postgresql dbname=velmora")));
+    EXPECT_TRUE(isServerLocation(QStringLiteral("POSTGRESQL://db/velmora")));
+    EXPECT_FALSE(isServerLocation(QStringLiteral("/data/x=1.db")));
 }
 
 TEST(ServerLocationTest, PasswordsNeverShow)
@@ -33,33 +37,41 @@ TEST(ServerLocationTest, PasswordsNeverShow)
         {"postgresql://db/velmora?sslmode=require&password=s3cret", "postgresql://db/velmora?sslmode=require"},
         {"postgresql://clerk@db/velmora", "postgresql://clerk@db/velmora"},
         {"/data/pass:word@x.db", "/data/pass:word@x.db"},
+        // libpq ends the password at "@" only: "?" and "#" belong to it.
+        {"postgresql://clerk:pa?ss#1@db/velmora", "postgresql://clerk@db/velmora"},
+        {"postgresql://clerk:p%40s%3Fs%25@db/velmora?host=/tmp", "postgresql://clerk@db/velmora?host=/tmp"},
+        {"POSTGRESQL://clerk:s3cret@db/velmora", "postgresql://clerk@db/velmora"},
+        {"postgresql:///velmora?host=/tmp&%70assword=s3cret", "postgresql:///velmora?host=/tmp"},
+        {"postgresql://db/velmora?password=a%26b&sslmode=require", "postgresql://db/velmora?sslmode=require"},
+        {"host=/tmp dbname=velmora password=s3cret user=clerk", "user=clerk dbname=velmora host=/tmp"},
+        {"host=/tmp password='s3 cret' dbname='my base'", "dbname='my base' host=/tmp"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(locationWithoutPassword(QString::fromUtf8(c.location)), QString::fromUtf8(c.shown)) << c.location;
 }
 
+// Each test writes settings files of its own in a folder of its own: tests
+// run side by side must never read or delete one another's.
 class ConfiguredLocationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // Test mode points the per-user folder at a scratch place, away from the real settings.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(userSettingsPath());
-    }
-    void TearDown() override
-    {
-        QFile::remove(userSettingsPath());
-        QStandardPaths::setTestModeEnabled(false);
-    }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-    static void writeUserSettings(const QByteArray &text)
+    static void write(const QString &path, const QByteArray &text)
     {
-        QDir().mkpath(QFileInfo(userSettingsPath()).path());
-        QFile file(userSettingsPath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
+    void writeUserSettings(const QByteArray &text) const { write(files.user, text); }
+    void writeSettingsBesideProgram(const QByteArray &text) const { write(files.besideProgram, text); }
+
+    QString configuredDatabaseLocation(const QStringList &arguments) const { return ::configuredDatabaseLocation(arguments, files); }
+
+    QTemporaryDir folder;
+    const SettingsFiles files{folder.filePath(QStringLiteral("program/velmora.ini")),
+                              folder.filePath(QStringLiteral("home/.config/Velmora/velmora.ini"))};
 };
 
 TEST_F(ConfiguredLocationTest, CommandLineComesFirstThenTheUserSettingsThenNothing)
@@ -72,6 +84,16 @@ TEST_F(ConfiguredLocationTest, CommandLineComesFirstThenTheUserSettingsThenNothi
     EXPECT_EQ(configuredDatabaseLocation({program, QStringLiteral("--db"), QStringLiteral("/x/CaseNumber.db")}),
               QStringLiteral("/x/CaseNumber.db"));
     EXPECT_EQ(configuredDatabaseLocation({program, QStringLiteral("--db=postgres:///other")}), QStringLiteral("postgres:///other"));
+}
+
+TEST_F(ConfiguredLocationTest, SettingsBesideTheProgramComeBeforeTheUsers)
+{
+    writeUserSettings("[database]\ndatabase=/home/clerk/own.db\n");
+    writeSettingsBesideProgram("[database]\ndatabase=postgresql://clerk@db/velmora\n");
+    EXPECT_EQ(configuredDatabaseLocation({QStringLiteral("velmora")}), QStringLiteral("postgresql://clerk@db/velmora"));
+    // Without the key beside the program, the user's file still counts.
+    writeSettingsBesideProgram("[other]\ndatabase=/nowhere.db\n");
+    EXPECT_EQ(configuredDatabaseLocation({QStringLiteral("velmora")}), QStringLiteral("/home/clerk/own.db"));
 }
 
 TEST_F(ConfiguredLocationTest, SettingsWithoutTheKeyLeaveTheDefault)

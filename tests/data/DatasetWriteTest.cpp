@@ -2,7 +2,9 @@
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "support/QtPrinters.h"
+#include "data/Transaction.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestReference.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -24,7 +26,23 @@ protected:
     Dataset courts{&connection, QStringLiteral("select * from judgement")};
 };
 
-TEST_F(DatasetWriteTest, InsertPostWritesOneRowAndMakesItCurrent)
+// The same writes on the file and on the server: one body, the engine its parameter.
+class WriteOnEitherEngineTest : public ::testing::TestWithParam<TestReference::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        connection.setDatabasePath(reference.location());
+        connection.connectToDatabase();
+        courts.open();
+    }
+
+    TestReference reference{GetParam(), QString::fromUtf8(CourtsFixtureSql)};
+    DatabaseConnection connection;
+    Dataset courts{&connection, QStringLiteral("select * from judgement order by GUID")};
+};
+
+TEST_P(WriteOnEitherEngineTest, InsertPostWritesOneRowAndMakesItCurrent)
 {
     courts.insert();
     EXPECT_EQ(courts.state(), Dataset::State::Inserting);
@@ -37,7 +55,7 @@ TEST_F(DatasetWriteTest, InsertPostWritesOneRowAndMakesItCurrent)
     EXPECT_EQ(courts.state(), Dataset::State::Browsing);
     EXPECT_EQ(courts.rowCount(), 3);
     EXPECT_EQ(courts.fieldText(QStringLiteral("GUID")), QStringLiteral("{NEW}"));
-    EXPECT_EQ(database.rows(QStringLiteral("select * from judgement where GUID='{NEW}'")),
+    EXPECT_EQ(reference.rows(QStringLiteral("select * from judgement where GUID='{NEW}'")),
               QStringList{QStringLiteral("{NEW}|А99|Суд с «кавычками» и 'апострофом'")});
 }
 
@@ -53,7 +71,7 @@ TEST_F(DatasetWriteTest, CancelledInsertLeavesNothing)
     EXPECT_EQ(database.bytes(), before);
 }
 
-TEST_F(DatasetWriteTest, EditPostUpdatesOnlyTheCurrentRowAndOnlyWrittenColumns)
+TEST_P(WriteOnEitherEngineTest, EditPostUpdatesOnlyTheCurrentRowAndOnlyWrittenColumns)
 {
     ASSERT_TRUE(courts.locate(QStringLiteral("JudgementCode"), QStringLiteral("А41")));
     courts.edit();
@@ -63,7 +81,7 @@ TEST_F(DatasetWriteTest, EditPostUpdatesOnlyTheCurrentRowAndOnlyWrittenColumns)
     courts.post();
 
     EXPECT_EQ(courts.fieldText(QStringLiteral("JudgementName")), QStringLiteral("Новое имя"));
-    EXPECT_EQ(database.rows(QStringLiteral("select * from judgement order by GUID")),
+    EXPECT_EQ(reference.rows(QStringLiteral("select * from judgement order by GUID")),
               (QStringList{QStringLiteral("{J40}|А40|Арбитражный суд города Москвы"), QStringLiteral("{J41}|А41|Новое имя")}));
 }
 
@@ -78,24 +96,24 @@ TEST_F(DatasetWriteTest, UpdateThatChangedNoRowIsAnErrorNotASave)
     EXPECT_EQ(database.bytes(), before);
 }
 
-TEST_F(DatasetWriteTest, CancelledEditRestoresTheRow)
+TEST_P(WriteOnEitherEngineTest, CancelledEditRestoresTheRow)
 {
     courts.edit();
     courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("черновик"));
     courts.cancel();
     EXPECT_EQ(courts.fieldText(QStringLiteral("JudgementName")), QStringLiteral("Арбитражный суд города Москвы"));
-    EXPECT_EQ(database.rows(QStringLiteral("select JudgementName from judgement where GUID='{J40}'")),
+    EXPECT_EQ(reference.rows(QStringLiteral("select JudgementName from judgement where GUID='{J40}'")),
               QStringList{QStringLiteral("Арбитражный суд города Москвы")});
 }
 
-TEST_F(DatasetWriteTest, DeleteRemovesTheCurrentRowOnly)
+TEST_P(WriteOnEitherEngineTest, DeleteRemovesTheCurrentRowOnly)
 {
     courts.remove();
     EXPECT_EQ(courts.rowCount(), 1);
     EXPECT_EQ(courts.fieldText(QStringLiteral("JudgementCode")), QStringLiteral("А41"));
-    EXPECT_EQ(database.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
+    EXPECT_EQ(reference.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
     // Children stay: nothing cascades.
-    EXPECT_EQ(database.rows(QStringLiteral("select count(*) from structures where ref_Judgement='{J40}'")),
+    EXPECT_EQ(reference.rows(QStringLiteral("select count(*) from structures where ref_Judgement='{J40}'")),
               QStringList{QStringLiteral("2")});
 }
 
@@ -165,12 +183,12 @@ TEST_F(DatasetWriteTest, JoinIsReadOnly)
     EXPECT_EQ(database.bytes(), before);
 }
 
-TEST_F(DatasetWriteTest, MisusedOperationsAreErrorsNotSilentWrites)
+TEST_P(WriteOnEitherEngineTest, MisusedOperationsAreErrorsNotSilentWrites)
 {
     EXPECT_THROW(courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("x")), DatabaseError);
     EXPECT_THROW(courts.post(), DatabaseError);
 
-    Dataset empty(&connection, QStringLiteral("select * from judgement where 0"));
+    Dataset empty(&connection, QStringLiteral("select * from judgement where 1 = 0"));
     empty.open();
     EXPECT_THROW(empty.edit(), DatabaseError);
     EXPECT_THROW(empty.remove(), DatabaseError);
@@ -179,7 +197,7 @@ TEST_F(DatasetWriteTest, MisusedOperationsAreErrorsNotSilentWrites)
     EXPECT_THROW(closed.insert(), DatabaseError);
 }
 
-TEST_F(DatasetWriteTest, BoundControlsAreToldOfEveryChange)
+TEST_P(WriteOnEitherEngineTest, BoundControlsAreToldOfEveryChange)
 {
     QSignalSpy rows(&courts, &Dataset::rowsReset);
     QSignalSpy current(&courts, &Dataset::currentRowChanged);
@@ -198,5 +216,67 @@ TEST_F(DatasetWriteTest, BoundControlsAreToldOfEveryChange)
     EXPECT_GE(rows.count(), 1);
     EXPECT_EQ(courts.rowCount(), 0);
 }
+
+// A NULL equals nothing in SQL: the check before a write must still find a
+// row that holds one, and must see a NULL that another program made empty.
+TEST_P(WriteOnEitherEngineTest, RowHoldingANullIsChangedAndDeletedButANullMadeEmptyIsNot)
+{
+    reference.execute(QStringLiteral("INSERT INTO judgement VALUES ('{N}', 'А50', NULL), ('{M}', 'А51', NULL)"));
+    courts.close();
+    courts.open();
+    ASSERT_TRUE(courts.locate(QStringLiteral("GUID"), QStringLiteral("{N}")));
+    courts.edit();
+    courts.setFieldText(QStringLiteral("JudgementCode"), QStringLiteral("А52"));
+    courts.post();
+    courts.remove();
+
+    ASSERT_TRUE(courts.locate(QStringLiteral("GUID"), QStringLiteral("{M}")));
+    reference.execute(QStringLiteral("UPDATE judgement SET JudgementName = '' WHERE GUID = '{M}'"));
+    courts.edit();
+    courts.setFieldText(QStringLiteral("JudgementCode"), QStringLiteral("А53"));
+    EXPECT_THROW(courts.post(), DatabaseError);
+    courts.cancel();
+    EXPECT_THROW(courts.remove(), DatabaseError);
+    EXPECT_EQ(reference.rows(QStringLiteral("select * from judgement where GUID in ('{N}', '{M}')")), QStringList{QStringLiteral("{M}|А51|")});
+}
+
+// Rows no key tells apart (a copy pasted twice) are refused; inside a longer
+// unit of work that goes on and commits, nothing of the refused write may stay.
+TEST_P(WriteOnEitherEngineTest, RefusedWriteInsideATransactionLeavesNothingBehind)
+{
+    reference.execute(QStringLiteral("CREATE TABLE twins (GUID TEXT, name TEXT); INSERT INTO twins VALUES ('{T}', 'x'), ('{T}', 'x'), ('{U}', 'u')"));
+    Dataset twins(&connection, QStringLiteral("select * from twins order by name"));
+    twins.open();
+    ASSERT_EQ(twins.fieldText(QStringLiteral("GUID")), QStringLiteral("{U}"));
+    twins.setCurrentRow(1);
+
+    Transaction unit(connection);
+    twins.edit();
+    twins.setFieldText(QStringLiteral("name"), QStringLiteral("y"));
+    EXPECT_THROW(twins.post(), DatabaseError);
+    twins.cancel();
+    EXPECT_THROW(twins.remove(), DatabaseError);
+    unit.commit();
+
+    EXPECT_EQ(reference.rows(QStringLiteral("select * from twins order by GUID, name")),
+              (QStringList{QStringLiteral("{T}|x"), QStringLiteral("{T}|x"), QStringLiteral("{U}|u")}));
+}
+
+// Another client deletes the row between the read and the write: nothing is
+// written, and the dataset stays in its edit for the user to cancel.
+TEST_P(WriteOnEitherEngineTest, RowDeletedByAnotherProgramIsNotReportedAsWritten)
+{
+    reference.execute(QStringLiteral("DELETE FROM judgement WHERE GUID = '{J40}'"));
+    courts.edit();
+    courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("x"));
+    EXPECT_THROW(courts.post(), DatabaseError);
+    EXPECT_EQ(courts.state(), Dataset::State::Editing);
+    courts.cancel();
+    EXPECT_THROW(courts.remove(), DatabaseError);
+    EXPECT_EQ(reference.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WriteOnEitherEngineTest, ::testing::Values(TestReference::Engine::File, TestReference::Engine::Server),
+                         [](const auto &info) { return engineName(info.param); });
 
 } // namespace

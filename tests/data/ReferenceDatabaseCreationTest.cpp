@@ -13,8 +13,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +197,26 @@ TEST(ReferenceDatabaseCreationTest, FolderThatIsARegularFileFailsNamingPathAndRe
     EXPECT_TRUE(message.contains(qt_error_string(ENOTDIR))) << message.toStdString();
     EXPECT_EQ(folderEntries(blocker.folder()), QStringList{QStringLiteral("CaseNumber.db")});
     EXPECT_EQ(blocker.bytes(), blockerBytes);
+}
+
+// A first start in a home the user may not write, or `velmora-db create` on a
+// read-only disk: the folder cannot be made, and the message says why rather
+// than that some folder is missing. The kernel's own folder refuses anyone, root too.
+TEST(ReferenceDatabaseCreationTest, FolderThatCannotBeMadeIsReportedWithItsReason)
+{
+    const QString folder = QStringLiteral("/sys/velmora-test-folder");
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+        ::rmdir(QFile::encodeName(folder).constData());
+        GTEST_SKIP() << "this system lets anyone make a folder in /sys";
+    }
+    const int reason = errno;
+    ASSERT_NE(reason, ENOENT);
+
+    const QString message = creationError(folder + QStringLiteral("/Velmora/CaseNumber.db"));
+
+    EXPECT_TRUE(message.contains(folder)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(reason)))) << message.toStdString();
+    EXPECT_FALSE(message.contains(qt_error_string(ENOENT))) << message.toStdString();
 }
 
 // What an earlier file of the same name left: SQLite replays any of these

@@ -71,18 +71,6 @@ TEST_F(ServerDatasetTest, JoinIsReadOnly)
     EXPECT_THROW(join.remove(), DatabaseError);
 }
 
-TEST_F(ServerDatasetTest, RowDeletedByAnotherClientIsNotReportedAsWritten)
-{
-    reference.execute(QStringLiteral("DELETE FROM judgement WHERE GUID = '{J40}'"));
-    courts.edit();
-    courts.setFieldText(QStringLiteral("JudgementName"), QStringLiteral("x"));
-    EXPECT_THROW(courts.post(), DatabaseError);
-    EXPECT_EQ(courts.state(), Dataset::State::Editing);
-    courts.cancel();
-    EXPECT_THROW(courts.remove(), DatabaseError);
-    EXPECT_EQ(reference.rows(QStringLiteral("select GUID from judgement")), QStringList{QStringLiteral("{J41}")});
-}
-
 // Two clerks on one row: the one who writes second writes nothing and is told so.
 TEST_F(ServerDatasetTest, SecondClientEditingTheSameRowGetsTheConflictMessage)
 {
@@ -202,6 +190,22 @@ TEST(ServerConnectionTest, WrongPasswordIsAClearErrorThatNeverShowsThePassword)
     connection.connectToDatabase();
     EXPECT_TRUE(connection.isConnected());
     EXPECT_FALSE(connection.shownLocation().contains(QStringLiteral("right-one")));
+}
+
+// Each form libpq takes a password in connects, and none shows it.
+TEST(ServerConnectionTest, EveryFormOfThePasswordConnectsAndNoneShowsIt)
+{
+    PostgresTestServer &server = PostgresTestServer::instance();
+    const QString database = server.createDatabase();
+    for (const QString &form : server.locationsWithPassword(database, PasswordWithEveryDelimiter)) {
+        DatabaseConnection connection;
+        connection.setDatabasePath(form);
+        EXPECT_NO_THROW(connection.connectToDatabase()) << form.toStdString();
+        EXPECT_TRUE(connection.isConnected()) << form.toStdString();
+        const QString shown = connection.shownLocation();
+        EXPECT_TRUE(shown.contains(database)) << shown.toStdString();
+        EXPECT_FALSE(showsPasswordWithEveryDelimiter(shown)) << form.toStdString() << " shown as " << shown.toStdString();
+    }
 }
 
 TEST_F(ServerDatasetTest, StoppedServerFailsTheActionAndTheNextOneReconnects)

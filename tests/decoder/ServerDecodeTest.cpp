@@ -6,6 +6,10 @@
 #include "support/TestReference.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -69,6 +73,61 @@ TEST(ServerDecodeTest, SeesRowsWrittenByAnotherClientBetweenDecodes)
     reference.execute(QStringLiteral("INSERT INTO structures VALUES ('{S41}', '{J41}', '4', 't', 'f', '');"
                                      "INSERT INTO separation VALUES ('{D5}', '{S41}', '5', 'p', 'v', 'z', 'f')"));
     EXPECT_EQ(decode(decoder, QStringLiteral("А41-1/08-5-1")).zal, QStringLiteral("z"));
+}
+
+// Another client takes division 101 away and brings it back, over and over,
+// renaming the court in the same commit: a decode that misses the division
+// reads the court's row in a second statement, which must still see the
+// moment the first one saw.
+TEST(ServerDecodeTest, EveryAnswerIsOfOneMomentWhileAnotherClientCommits)
+{
+    const TestReference reference(TestReference::Engine::Server, QString::fromUtf8(CourtsFixtureSql));
+    std::atomic<bool> stop = false;
+    std::atomic<bool> failed = false;
+    std::atomic<int> rounds = 0;
+    std::thread writer([&] {
+        PGconn *client = PQconnectdb(reference.location().toUtf8().constData());
+        for (int round = 1; !stop && !failed; ++round) {
+            const QByteArray sql = round % 2
+                ? "BEGIN; DELETE FROM separation WHERE GUID = '{D101}'; UPDATE judgement SET JudgementName = 'без 101' WHERE GUID = '{J40}'; COMMIT"
+                : "BEGIN; INSERT INTO separation VALUES ('{D101}', '{S1}', '101', 'p', 'v', 'z', 'f');"
+                  "UPDATE judgement SET JudgementName = 'с 101' WHERE GUID = '{J40}'; COMMIT";
+            PGresult *result = PQexec(client, sql.constData());
+            failed = PQresultStatus(result) != PGRES_COMMAND_OK;
+            PQclear(result);
+            rounds = round;
+        }
+        PQfinish(client);
+    });
+    // Stops the writer however the decodes end, a failed assertion included.
+    struct Joiner
+    {
+        std::atomic<bool> &stop;
+        std::thread &writer;
+        ~Joiner()
+        {
+            stop = true;
+            writer.join();
+        }
+    };
+    {
+        const Joiner joiner{stop, writer};
+
+        TDMDLL decoder;
+        decoder.UniConnection1->setDatabasePath(reference.location());
+        decoder.UniConnection1->connectToDatabase();
+        // The fixture's own court name belongs to neither state.
+        while (rounds == 0 && !failed)
+            std::this_thread::yield();
+        int decodes = 0;
+        while ((rounds < 400 || decodes < 400) && !failed && !::testing::Test::HasFailure()) {
+            const StructInfo info = decode(decoder, QStringLiteral("А40-1/08-101-1"));
+            ++decodes;
+            const QString expected = info.sepnum == QLatin1String("101") ? QStringLiteral("с 101") : QStringLiteral("без 101");
+            ASSERT_EQ(info.sudname, expected) << "division " << (info.sepnum.isEmpty() ? "missed" : "found") << ", decode " << decodes;
+        }
+    }
+    EXPECT_FALSE(failed);
 }
 
 // The server going away is a message for the decode that meets it, never a

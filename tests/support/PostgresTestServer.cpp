@@ -161,6 +161,30 @@ QString PostgresTestServer::uri(const QString &database, const QString &user) co
     return QStringLiteral("postgresql://%1@/%2?host=%3").arg(user, database, QString::fromUtf8(QUrl::toPercentEncoding(m_folder->path())));
 }
 
+QStringList PostgresTestServer::locationsWithPassword(const QString &database, const QString &password) const
+{
+    QString quoted = password;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    execute(database, QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$;"
+                                     "ALTER ROLE %1 PASSWORD '%2';"
+                                     "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1")
+                          .arg(PasswordUser, quoted));
+    const QString escaped = QString::fromUtf8(QUrl::toPercentEncoding(password));
+    const QString folder = QString::fromUtf8(QUrl::toPercentEncoding(socketFolder()));
+    // libpq ends the user part at its first "@" only: "?" and "#" stay as they are there.
+    QString inUserPart = password;
+    inUserPart.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('@'), QLatin1String("%40"));
+    QString inKeywords = password;
+    inKeywords.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return {
+        QStringLiteral("postgresql://%1:%2@/%3?host=%4").arg(PasswordUser, inUserPart, database, folder),
+        QStringLiteral("POSTGRESQL://%1:%2@/%3?host=%4").arg(PasswordUser, inUserPart, database, folder),
+        QStringLiteral("postgres://%1@/%3?host=%4&password=%2").arg(PasswordUser, escaped, database, folder),
+        QStringLiteral("postgresql://%1@/%3?%70assword=%2&host=%4").arg(PasswordUser, escaped, database, folder),
+        QStringLiteral("host=%4 dbname=%3 user=%1 password='%2'").arg(PasswordUser, inKeywords, database, socketFolder()),
+    };
+}
+
 QString PostgresTestServer::createDatabase()
 {
     const QString name = QStringLiteral("test_%1").arg(++m_databases);

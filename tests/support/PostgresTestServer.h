@@ -29,6 +29,12 @@ public:
     // libpq's URI for a database, with the socket folder as its host.
     QString uri(const QString &database, const QString &user = QStringLiteral("velmora")) const;
 
+    // Gives PasswordUser this password and the right to read the database's
+    // tables, and names the database in every form libpq takes a password in:
+    // the URI's user part (lower- and upper-case scheme), a URI parameter
+    // (its name plain and percent-escaped) and the keyword form.
+    QStringList locationsWithPassword(const QString &database, const QString &password) const;
+
     // Plain SQL through libpq as the superuser, for fixtures and for checking
     // what a write really left on the server.
     void execute(const QString &database, const QString &sql) const;
@@ -52,3 +58,16 @@ private:
     bool m_running = false;
     int m_databases = 0;
 };
+
+// A password holding what ends or escapes a part of a URI: "?", "#", "@", "%", "&".
+inline const QString PasswordWithEveryDelimiter = QStringLiteral("pa?ss#1@x%y&z");
+
+// Whether a text shows any of that password, as typed or percent-escaped.
+inline bool showsPasswordWithEveryDelimiter(const QString &text)
+{
+    for (const char *part : {"ss#1", "ss%231", "x%y", "x%25y", "1@x", "1%40x"}) {
+        if (text.contains(QLatin1String(part)))
+            return true;
+    }
+    return false;
+}

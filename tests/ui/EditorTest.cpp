@@ -2,6 +2,7 @@
 #include "decoder/DmDLLUnit.h"
 #include "support/EditorFixture.h"
 #include "support/QtPrinters.h"
+#include "support/TestReference.h"
 #include "support/Typing.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -198,7 +199,19 @@ TEST_F(EditorTest, AnsweringNoChangesNothingAndClosesNothing)
               before);
 }
 
-TEST_F(EditorTest, CourtsAreAddedChangedAndDeleted)
+// The editor's actions on the file and on the server: one body each, the
+// engine its parameter.
+class EditorActionTest : public EditorTest, public ::testing::WithParamInterface<TestReference::Engine>
+{
+protected:
+    EditorActionTest() { setDatabasePath(reference.location()); }
+
+    QStringList table(const char *sql) const { return reference.rows(QString::fromUtf8(sql)); }
+
+    TestReference reference{GetParam(), QString::fromUtf8(CourtsFixtureSql)};
+};
+
+TEST_P(EditorActionTest, CourtsAreAddedChangedAndDeleted)
 {
     // Add: the key is given before the dialog opens, yet the dialog shows empty boxes.
     QMap<QString, QString> shown;
@@ -243,7 +256,7 @@ TEST_F(EditorTest, CourtsAreAddedChangedAndDeleted)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(EditorTest, CompositionsAreAddedUnderTheClickedCourtChangedAndDeleted)
+TEST_P(EditorActionTest, CompositionsAreAddedUnderTheClickedCourtChangedAndDeleted)
 {
     clickRow(Form2->DBGrid1, 1); // А41, no compositions yet
     QMap<QString, QString> shown;
@@ -280,7 +293,7 @@ TEST_F(EditorTest, CompositionsAreAddedUnderTheClickedCourtChangedAndDeleted)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(EditorTest, DivisionsAreAddedUnderTheClickedCompositionChangedAndDeleted)
+TEST_P(EditorActionTest, DivisionsAreAddedUnderTheClickedCompositionChangedAndDeleted)
 {
     clickRow(Form2->DBGrid1, 0);
     clickRow(Form2->DBGrid2, 1); // composition 2 of А40
@@ -329,6 +342,9 @@ TEST_F(EditorTest, DivisionsAreAddedUnderTheClickedCompositionChangedAndDeleted)
     EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), QStringList{"201"});
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorActionTest, ::testing::Values(TestReference::Engine::File, TestReference::Engine::Server),
+                         [](const auto &info) { return engineName(info.param); });
 
 // The dialog's edit boxes from top to bottom, the order a user fills them in.
 QList<DataEdit *> boxesTopToBottom(QDialog &dialog)

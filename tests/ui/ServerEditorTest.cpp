@@ -254,4 +254,29 @@ TEST_F(ServerGridOrderTest, GridsKeepTheirOrderAcrossEdits)
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.value(0).text.toStdString();
 }
 
+// The About box names the server a program is using, given in any form libpq
+// takes a password in, and never shows the password.
+class ServerAboutBoxTest : public ProgramFixture, public ::testing::WithParamInterface<int>
+{
+protected:
+    ServerAboutBoxTest() { setDatabasePath(locations.at(GetParam())); }
+
+    TestReference reference{TestReference::Engine::Server, QString::fromUtf8(CourtsFixtureSql)};
+    const QString database = reference.location().section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
+    const QStringList locations = PostgresTestServer::instance().locationsWithPassword(database, PasswordWithEveryDelimiter);
+};
+
+TEST_P(ServerAboutBoxTest, NamesTheServerWithoutThePassword)
+{
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << "did not connect: " << dialogs.errors.value(0).text.toStdString();
+    Form6->N1Click();
+    ASSERT_EQ(dialogs.aboutBoxes.size(), 1);
+    const QString text = dialogs.aboutBoxes.at(0).text;
+    EXPECT_TRUE(text.contains(QStringLiteral("на сервере: ")) && text.contains(database)) << text.toStdString();
+    EXPECT_FALSE(showsPasswordWithEveryDelimiter(text)) << locations.at(GetParam()).toStdString() << "\n" << text.toStdString();
+}
+
+// One per form of locationsWithPassword.
+INSTANTIATE_TEST_SUITE_P(Forms, ServerAboutBoxTest, ::testing::Range(0, 5));
+
 } // namespace

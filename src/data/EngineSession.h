@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class EngineStatement;
+
+// One open session of one engine behind DatabaseConnection: the SQLite file
+// or the server session. It makes the engine's statements and answers what
+// only the engine knows.
+class EngineSession
+{
+public:
+    virtual ~EngineSession() = default;
+
+    virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
+    // Whether the text compiles here, without running it or raising.
+    virtual bool compiles(const QString &sql) = 0;
+    // Why the session may not insert, update and delete rows of the table,
+    // in that order, in words for the user; empty where it may.
+    virtual QStringList refusedChanges(const QString &table) = 0;
+    virtual bool isInTransaction() = 0;
+    // Starts a read-only transaction whose statements all read one moment.
+    virtual void beginReadSnapshot() = 0;
+    // The engine's row identity of the row the last INSERT made; 0 where rows have none.
+    virtual qint64 lastInsertedRowId() = 0;
+    // The connection to the engine is gone (a server that went away).
+    virtual bool isLost() const = 0;
+    // The engine's last message, as it gives it.
+    virtual QString lastMessage() const = 0;
+};

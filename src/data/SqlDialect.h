@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What SQL text differs between the two engines, for the code above them
+// that writes statements of its own.
+struct SqlDialect
+{
+    // A column's text equal to a parameter byte for byte, null equal only to
+    // null, whatever the column's own collation: %1 the column, %2 the parameter's number.
+    QString sameTextCondition;
+    // Put after an ORDER BY's column so text is ordered byte by byte.
+    QString byteOrderCollation;
+    // The statement that lists a table's columns in table order, the table bound as its one parameter.
+    QString tableColumnsQuery;
+    // A text column holds text only (no number or blob stored in it).
+    bool storesOnlyText;
+    // Rows have an identity of the engine's own, and come in its order when none is asked.
+    bool tablesHaveRowIds;
+    // What ends a "select" so that its rows come in an order that stays the
+    // same across writes, by these columns then by the key; empty where the
+    // engine keeps its own order (the rows as they stand in the file).
+    QString (*stableOrderClause)(const QStringList &columns);
+};

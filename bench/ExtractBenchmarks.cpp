@@ -1,5 +1,7 @@
 #include "Benchmarks.h"
+#include "DistinctNumbers.h"
 #include "GeneratedDatabases.h"
+#include "PeakMemory.h"
 
 #include "cli/ExtractCommand.h"
 #include "data/DatabaseConnection.h"
@@ -100,27 +102,6 @@ qint64 extractedLines(const QString &path, const OutputFormat &tsv, const std::f
     return device.lines;
 }
 
-// The high-water mark of resident memory is set back to the current size,
-// so the figure after a run is that run's peak (Linux 4.0 and later).
-void resetPeakResidentMemory()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
-double peakResidentMegabytesSinceReset()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 void extract(benchmark::State &state, int numbers)
 {
     runReportingFailure(state, [&] {
@@ -149,6 +130,39 @@ void extract(benchmark::State &state, int numbers)
         }
         state.counters["per_number_us"] =
             benchmark::Counter(double(numbers) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["peak_rss_MB"] = peak;
+    });
+}
+
+// The same distinct numbers a stream decodes (see DistinctNumbers.h), as a
+// document: no court and division comes twice, so no row is remembered.
+void extractDistinct(benchmark::State &state, int divisions)
+{
+    runReportingFailure(state, [&] {
+        const QString path = GeneratedDatabases::indexed(divisions);
+        QString text;
+        const QList<DistinctNumber> &numbers = distinctNumbers(path);
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            text += numbers.at(i).number + ((i + 1) % NumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и "));
+        const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
+        double peak = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            resetPeakResidentMemory();
+            state.ResumeTiming();
+            const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
+                readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
+                if (!writer.everyCourtFound())
+                    throw std::runtime_error("a court of the generated file was not found");
+            });
+            state.PauseTiming();
+            peak = std::max(peak, peakResidentMegabytesSinceReset());
+            if (lines != numbers.size() + 1)
+                throw std::runtime_error("expected " + std::to_string(numbers.size()) + " answers, got " + std::to_string(lines - 1));
+            state.ResumeTiming();
+        }
+        state.counters["per_number_us"] = benchmark::Counter(double(numbers.size()) / 1e6,
+                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         state.counters["peak_rss_MB"] = peak;
     });
 }
@@ -205,6 +219,11 @@ void registerExtractBenchmarks()
 {
     for (const int numbers : {10000, 100000, 1000000}) {
         benchmark::RegisterBenchmark(("Extract/" + std::to_string(numbers)).c_str(), extract, numbers)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (const int divisions : DistinctNumberDivisionCounts) {
+        benchmark::RegisterBenchmark(("ExtractDistinct/" + std::to_string(divisions)).c_str(), extractDistinct, divisions)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

@@ -19,6 +19,11 @@ namespace {
 // write lock for a moment; waiting a little spares the user a spurious error.
 constexpr int BusyTimeoutMilliseconds = 3000;
 
+// A reading connection maps the file instead of copying each page it reads
+// through a system call: a stream of numbers reads pages all over the
+// indexes, far more than SQLite's own page cache holds.
+constexpr const char *ReadOnlyMapping = "PRAGMA mmap_size = 1073741824";
+
 QString messageOf(const pg_conn *server)
 {
     return QString::fromUtf8(PQerrorMessage(server)).trimmed();
@@ -33,6 +38,8 @@ DatabaseConnection::DatabaseConnection(QObject *parent)
 
 DatabaseConnection::~DatabaseConnection()
 {
+    // Statements go before the handle they belong to.
+    m_reusedStatements.clear();
     if (m_handle)
         sqlite3_close_v2(m_handle);
     if (m_server)
@@ -87,6 +94,9 @@ void DatabaseConnection::connectToFile()
         sqlite3_close_v2(handle);
         throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(m_path, reason));
     }
+    // Only a speed-up: where mapping is not possible SQLite reads as before.
+    if (m_access == Access::ReadOnly)
+        sqlite3_exec(handle, ReadOnlyMapping, nullptr, nullptr, nullptr);
     m_handle = handle;
 }
 
@@ -145,6 +155,7 @@ void DatabaseConnection::disconnectFromDatabase()
     if (!isConnected())
         return;
     emit aboutToDisconnect();
+    m_reusedStatements.clear();
     if (m_handle)
         sqlite3_close_v2(m_handle);
     if (m_server)
@@ -225,6 +236,15 @@ QString DatabaseConnection::describeFailure(const QString &action) const
     else if (m_server)
         reason = messageOf(m_server);
     return QStringLiteral("База данных «%1»: %2: %3").arg(shownLocation(), action, reason);
+}
+
+PreparedStatement &DatabaseConnection::reusedStatement(const QString &sql) const
+{
+    std::unique_ptr<PreparedStatement> &statement = m_reusedStatements[sql];
+    if (!statement)
+        statement = std::make_unique<PreparedStatement>(*this, sql);
+    statement->reset();
+    return *statement;
 }
 
 QStringList DatabaseConnection::tableColumns(const QString &table) const

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <unordered_map>
+
+class PreparedStatement;
+
 struct sqlite3;
 struct pg_conn;
 
@@ -61,6 +66,10 @@ public:
     // doing, the location, and the engine's own message.
     QString describeFailure(const QString &action) const;
 
+    // A statement run again and again on this connection (a snapshot's BEGIN
+    // and COMMIT), prepared once and kept until the connection closes.
+    PreparedStatement &reusedStatement(const QString &sql) const;
+
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
 
@@ -79,4 +88,5 @@ private:
     pg_conn *m_server = nullptr;
     mutable QHash<QByteArray, QByteArray> m_serverStatements;
     mutable int m_serverStatementCount = 0;
+    mutable std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_reusedStatements;
 };

@@ -26,10 +26,10 @@ ReadSnapshot::ReadSnapshot(const DatabaseConnection &connection)
         return;
     // SQLite takes its snapshot at the first read of a deferred transaction;
     // the server's repeatable read takes it at the first statement.
-    PreparedStatement(connection,
-                      connection.engine() == DatabaseConnection::Engine::Postgres
-                          ? QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ")
-                          : QStringLiteral("BEGIN"))
+    connection
+        .reusedStatement(connection.engine() == DatabaseConnection::Engine::Postgres
+                             ? QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ")
+                             : QStringLiteral("BEGIN"))
         .execute();
     m_began = true;
 }
@@ -41,7 +41,7 @@ ReadSnapshot::~ReadSnapshot()
     try {
         // Nothing was written, so ending it either way is the same; a lost connection has ended it already.
         if (m_connection.isConnected() && !m_connection.isServerConnectionLost())
-            PreparedStatement(m_connection, QStringLiteral("COMMIT")).execute();
+            m_connection.reusedStatement(QStringLiteral("COMMIT")).execute();
     } catch (const DatabaseError &) {
         // An exception is already on its way, or the connection went; the next snapshot starts afresh.
     }

@@ -75,11 +75,13 @@ IndexedCourtRows::~IndexedCourtRows()
 void IndexedCourtRows::forget()
 {
     m_readSchemaVersion.reset();
+    m_readDataVersion.reset();
     m_divisionRows.reset();
     m_firstRowPerComposition.reset();
     m_fullRow.reset();
     m_courtOnly.reset();
     m_schemaVersion.reset();
+    m_dataVersion.reset();
     m_available = false;
 }
 
@@ -88,18 +90,30 @@ bool IndexedCourtRows::isAvailable()
     // Rowids and query plans are SQLite's alone.
     if (!m_connection->isConnected() || m_connection->engine() != DatabaseConnection::Engine::Sqlite)
         return false;
-    if (!m_readSchemaVersion)
-        m_readSchemaVersion = std::make_unique<PreparedStatement>(*m_connection, QStringLiteral("PRAGMA schema_version"));
-    m_readSchemaVersion->reset();
-    m_readSchemaVersion->step();
-    const int schemaVersion = m_readSchemaVersion->columnText(0).toInt();
-    m_readSchemaVersion->reset();
+    // Nothing about the file can have changed while its data version holds:
+    // another program's commit changes it, and the decoder's own connection only reads.
+    const qint64 dataVersion = readNumber(m_readDataVersion, QStringLiteral("PRAGMA data_version"));
+    if (m_dataVersion == dataVersion)
+        return m_available;
+    m_dataVersion = dataVersion;
+    const qint64 schemaVersion = readNumber(m_readSchemaVersion, QStringLiteral("PRAGMA schema_version"));
     // A changed schema (an index added or dropped, statistics gathered) may change the join's plan.
     if (m_schemaVersion != schemaVersion) {
         m_schemaVersion = schemaVersion;
         m_available = prepare();
     }
     return m_available;
+}
+
+qint64 IndexedCourtRows::readNumber(std::unique_ptr<PreparedStatement> &statement, const QString &sql)
+{
+    if (!statement)
+        statement = std::make_unique<PreparedStatement>(*m_connection, sql);
+    statement->reset();
+    statement->step();
+    const qint64 number = statement->columnInt64(0);
+    statement->reset();
+    return number;
 }
 
 bool IndexedCourtRows::prepare()

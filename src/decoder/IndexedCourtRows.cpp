@@ -63,6 +63,7 @@ bool textEquals(const PreparedStatement &statement, int column, const QByteArray
 IndexedCourtRows::IndexedCourtRows(DatabaseConnection *connection, const QString &joinStatement)
     : m_connection(connection)
     , m_joinStatement(joinStatement)
+    , m_dataVersionReader(*connection)
 {
     m_disconnection = QObject::connect(connection, &DatabaseConnection::aboutToDisconnect, [this] { forget(); });
 }
@@ -74,8 +75,7 @@ IndexedCourtRows::~IndexedCourtRows()
 
 void IndexedCourtRows::forget()
 {
-    m_readSchemaVersion.reset();
-    m_readDataVersion.reset();
+    m_dataVersionReader.forget();
     m_divisionRows.reset();
     m_firstRowPerComposition.reset();
     m_fullRow.reset();
@@ -92,28 +92,19 @@ bool IndexedCourtRows::isAvailable()
         return false;
     // Nothing about the file can have changed while its data version holds:
     // another program's commit changes it, and the decoder's own connection only reads.
-    const qint64 dataVersion = readNumber(m_readDataVersion, QStringLiteral("PRAGMA data_version"));
+    const qint64 dataVersion = m_dataVersionReader.read();
     if (m_dataVersion == dataVersion)
         return m_available;
     m_dataVersion = dataVersion;
-    const qint64 schemaVersion = readNumber(m_readSchemaVersion, QStringLiteral("PRAGMA schema_version"));
+    PreparedStatement readSchemaVersion(*m_connection, QStringLiteral("PRAGMA schema_version"));
+    readSchemaVersion.step();
+    const qint64 schemaVersion = readSchemaVersion.columnInt64(0);
     // A changed schema (an index added or dropped, statistics gathered) may change the join's plan.
     if (m_schemaVersion != schemaVersion) {
         m_schemaVersion = schemaVersion;
         m_available = prepare();
     }
     return m_available;
-}
-
-qint64 IndexedCourtRows::readNumber(std::unique_ptr<PreparedStatement> &statement, const QString &sql)
-{
-    if (!statement)
-        statement = std::make_unique<PreparedStatement>(*m_connection, sql);
-    statement->reset();
-    statement->step();
-    const qint64 number = statement->columnInt64(0);
-    statement->reset();
-    return number;
 }
 
 bool IndexedCourtRows::prepare()

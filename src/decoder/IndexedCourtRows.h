@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoder/CourtRows.h"
+#include "decoder/DataVersion.h"
 
 #include <QMetaObject>
 #include <QStringList>
@@ -42,16 +43,13 @@ private:
     DatabaseConnection *m_connection;
     QString m_joinStatement;
     QMetaObject::Connection m_disconnection;
-
-    qint64 readNumber(std::unique_ptr<PreparedStatement> &statement, const QString &sql);
+    DataVersion m_dataVersionReader;
 
     std::optional<qint64> m_schemaVersion;
     std::optional<qint64> m_dataVersion;
     bool m_available = false;
     // The tables (judgement, structures, separation as 0, 1, 2) from the join's outermost loop inwards.
     std::array<int, 3> m_nesting{};
-    std::unique_ptr<PreparedStatement> m_readSchemaVersion;
-    std::unique_ptr<PreparedStatement> m_readDataVersion;
     std::unique_ptr<PreparedStatement> m_divisionRows;
     std::unique_ptr<PreparedStatement> m_firstRowPerComposition;
     std::unique_ptr<PreparedStatement> m_fullRow;

@@ -121,6 +121,31 @@ TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
     EXPECT_FALSE(writer.failed());
 }
 
+// Whatever a decode keeps from the rows it read, the next decode after
+// another program's commit answers from the file as it is now.
+TEST_P(DecodeWhileAnotherProgramWritesTest, NextDecodeSeesWhatAnotherProgramCommitted)
+{
+    const bool keyed = GetParam();
+    ScratchDatabase database(keyed ? QString::fromUtf8(CourtsFixtureSql)
+                                   : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString()));
+    TDMDLL decoder;
+    decoder.UniConnection1->setDatabasePath(database.path());
+    decoder.UniConnection1->connectToDatabase();
+    ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
+    const auto decode = [&](const QString &input) {
+        QString number = input;
+        return decoder.DecodeJobNum(number);
+    };
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("495-111-11-11"));
+    EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).sepnum, QString());
+
+    database.execute(QStringLiteral("UPDATE separation SET Phone = 'новый' WHERE SeparationName = '101';"
+                                    "INSERT INTO structures VALUES ('{S41}', '{J41}', '4', 't', 'f', '');"
+                                    "INSERT INTO separation VALUES ('{D5}', '{S41}', '5', 'p', 'v', 'z', 'f');"));
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("новый"));
+    EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).zal, QStringLiteral("z"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DecodeWhileAnotherProgramWritesTest, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "Indexed" : "WholeJoin"; });
 

@@ -54,6 +54,9 @@ private:
     std::unique_ptr<PreparedStatement> m_firstRowPerComposition;
     std::unique_ptr<PreparedStatement> m_fullRow;
     std::unique_ptr<PreparedStatement> m_courtOnly;
+    // Columns declared as text, which hold no integer or real form.
+    bool m_codesAreText = false;
+    bool m_divisionsAreText = false;
     std::array<int, std::size(JoinRowColumns)> m_fieldColumns{};
     // The first field the join lacks, which makes every lookup an error.
     QString m_missingField;

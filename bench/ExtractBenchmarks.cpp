@@ -152,7 +152,7 @@ void extractDistinct(benchmark::State &state, int divisions)
             state.ResumeTiming();
             const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
                 readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
-                if (!writer.everyCourtFound())
+                if (!writer.everyArbitrationCourtFound())
                     throw std::runtime_error("a court of the generated file was not found");
             });
             state.PauseTiming();

@@ -102,35 +102,42 @@ qint64 extractedLines(const QString &path, const OutputFormat &tsv, const std::f
     return device.lines;
 }
 
+// Each iteration extracts every number of the text made for it (made outside
+// the timing) and checks that each was answered and its court found.
+void extractFromTexts(benchmark::State &state, const QString &path, qsizetype numbers, const std::function<QString()> &makeText)
+{
+    const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString text = makeText();
+        resetPeakResidentMemory();
+        state.ResumeTiming();
+
+        const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
+            readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
+            if (!writer.everyArbitrationCourtFound())
+                throw std::runtime_error("a court of the generated file was not found");
+        });
+
+        state.PauseTiming();
+        peak = std::max(peak, peakResidentMegabytesSinceReset());
+        if (lines != numbers + 1)
+            throw std::runtime_error("expected " + std::to_string(numbers) + " answers, got " + std::to_string(lines - 1));
+        text.clear();
+        state.ResumeTiming();
+    }
+    state.counters["per_number_us"] =
+        benchmark::Counter(double(numbers) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_rss_MB"] = peak;
+}
+
 void extract(benchmark::State &state, int numbers)
 {
     runReportingFailure(state, [&] {
         const int divisions = numbers;
         const QString path = GeneratedDatabases::indexed(divisions);
-        const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
-        double peak = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            QString text = textOfNumbers(path, divisions, numbers);
-            resetPeakResidentMemory();
-            state.ResumeTiming();
-
-            const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
-                readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
-                if (!writer.everyArbitrationCourtFound())
-                    throw std::runtime_error("a court of the generated file was not found");
-            });
-
-            state.PauseTiming();
-            peak = std::max(peak, peakResidentMegabytesSinceReset());
-            if (lines != numbers + 1)
-                throw std::runtime_error("expected " + std::to_string(numbers) + " answers, got " + std::to_string(lines - 1));
-            text.clear();
-            state.ResumeTiming();
-        }
-        state.counters["per_number_us"] =
-            benchmark::Counter(double(numbers) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.counters["peak_rss_MB"] = peak;
+        extractFromTexts(state, path, numbers, [&] { return textOfNumbers(path, divisions, numbers); });
     });
 }
 
@@ -144,26 +151,7 @@ void extractDistinct(benchmark::State &state, int divisions)
         const QList<DistinctNumber> &numbers = distinctNumbers(path);
         for (qsizetype i = 0; i < numbers.size(); ++i)
             text += numbers.at(i).number + ((i + 1) % NumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и "));
-        const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
-        double peak = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            resetPeakResidentMemory();
-            state.ResumeTiming();
-            const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
-                readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
-                if (!writer.everyArbitrationCourtFound())
-                    throw std::runtime_error("a court of the generated file was not found");
-            });
-            state.PauseTiming();
-            peak = std::max(peak, peakResidentMegabytesSinceReset());
-            if (lines != numbers.size() + 1)
-                throw std::runtime_error("expected " + std::to_string(numbers.size()) + " answers, got " + std::to_string(lines - 1));
-            state.ResumeTiming();
-        }
-        state.counters["per_number_us"] = benchmark::Counter(double(numbers.size()) / 1e6,
-                                                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.counters["peak_rss_MB"] = peak;
+        extractFromTexts(state, path, numbers.size(), [&] { return text; });
     });
 }
 

@@ -80,6 +80,12 @@ private:
     std::thread m_thread;
 };
 
+// The courts fixture with its keys, which the indexes answer, or without them, which the whole join answers.
+QString courtsFixtureSql(bool keyed)
+{
+    return keyed ? QString::fromUtf8(CourtsFixtureSql) : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString());
+}
+
 class DecodeWhileAnotherProgramWritesTest : public ::testing::TestWithParam<bool>
 {
 };
@@ -87,8 +93,7 @@ class DecodeWhileAnotherProgramWritesTest : public ::testing::TestWithParam<bool
 TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
 {
     const bool keyed = GetParam();
-    ScratchDatabase database(keyed ? QString::fromUtf8(CourtsFixtureSql)
-                                   : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString()));
+    ScratchDatabase database(courtsFixtureSql(keyed));
     TDMDLL decoder;
     decoder.UniConnection1->setDatabasePath(database.path());
     decoder.UniConnection1->connectToDatabase();
@@ -126,8 +131,7 @@ TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
 TEST_P(DecodeWhileAnotherProgramWritesTest, NextDecodeSeesWhatAnotherProgramCommitted)
 {
     const bool keyed = GetParam();
-    ScratchDatabase database(keyed ? QString::fromUtf8(CourtsFixtureSql)
-                                   : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString()));
+    ScratchDatabase database(courtsFixtureSql(keyed));
     TDMDLL decoder;
     decoder.UniConnection1->setDatabasePath(database.path());
     decoder.UniConnection1->connectToDatabase();
@@ -166,11 +170,8 @@ TEST_P(MissingColumnTest, IsTheSameClearErrorOnEveryPath)
     const MissingColumnCase missing = GetParam();
     const QString expected = QStringLiteral("В наборе данных «%1» нет столбца «%2».").arg(JoinStatement, QLatin1String(missing.column));
     for (const bool keyed : {true, false}) {
-        QString sql = QString::fromUtf8(CourtsFixtureSql);
-        if (!keyed)
-            sql.replace(QStringLiteral(" PRIMARY KEY"), QString());
         ScratchDatabase database(
-            sql + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
+            courtsFixtureSql(keyed) + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
         TDMDLL decoder;
         decoder.UniConnection1->setDatabasePath(database.path());
         decoder.UniConnection1->connectToDatabase();

@@ -167,10 +167,13 @@ int main(int argc, char *argv[])
     try {
         decoder.UniConnection1->connectToDatabase();
         if (arguments->extract) {
-            return int(extractCaseNumbers(decoder, *format, arguments->numbers, [&](const QStringList &lines) {
-                sayIfWithoutIndexes();
-                out.writeLines(lines);
-            }, fail));
+            return int(extractCaseNumbers(
+                decoder, *format, arguments->numbers,
+                [&](const QStringList &lines) {
+                    sayIfWithoutIndexes();
+                    out.writeLines(lines);
+                },
+                fail));
         }
         out.writeLines(format->header());
         if (!arguments->numbers.isEmpty()) {

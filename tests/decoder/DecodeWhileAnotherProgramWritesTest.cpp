@@ -83,23 +83,29 @@ private:
 // The courts fixture with its keys, which the indexes answer, or without them, which the whole join answers.
 QString courtsFixtureSql(bool keyed)
 {
-    return keyed ? QString::fromUtf8(CourtsFixtureSql) : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString());
+    return keyed ? QString::fromUtf8(CourtsFixtureSql)
+                 : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString());
 }
 
+// The fixture's file, keyed or not, and a decoder connected to it.
 class DecodeWhileAnotherProgramWritesTest : public ::testing::TestWithParam<bool>
 {
+protected:
+    void SetUp() override
+    {
+        decoder.UniConnection1->setDatabasePath(database.path());
+        decoder.UniConnection1->connectToDatabase();
+        // Both ways to an answer: straight from the indexes, and the whole join.
+        ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
+    }
+
+    const bool keyed = GetParam();
+    ScratchDatabase database{courtsFixtureSql(keyed)};
+    TDMDLL decoder;
 };
 
 TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
 {
-    const bool keyed = GetParam();
-    ScratchDatabase database(courtsFixtureSql(keyed));
-    TDMDLL decoder;
-    decoder.UniConnection1->setDatabasePath(database.path());
-    decoder.UniConnection1->connectToDatabase();
-    // Both ways to an answer: straight from the indexes, and the whole join.
-    ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
-
     BusyWriter writer(database.path());
     // The fixture's own rows carry no marks.
     while (writer.rounds() == 0 && !writer.failed())
@@ -130,12 +136,6 @@ TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
 // another program's commit answers from the file as it is now.
 TEST_P(DecodeWhileAnotherProgramWritesTest, NextDecodeSeesWhatAnotherProgramCommitted)
 {
-    const bool keyed = GetParam();
-    ScratchDatabase database(courtsFixtureSql(keyed));
-    TDMDLL decoder;
-    decoder.UniConnection1->setDatabasePath(database.path());
-    decoder.UniConnection1->connectToDatabase();
-    ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
     const auto decode = [&](const QString &input) {
         QString number = input;
         return decoder.DecodeJobNum(number);
@@ -171,7 +171,8 @@ TEST_P(MissingColumnTest, IsTheSameClearErrorOnEveryPath)
     const QString expected = QStringLiteral("В наборе данных «%1» нет столбца «%2».").arg(JoinStatement, QLatin1String(missing.column));
     for (const bool keyed : {true, false}) {
         ScratchDatabase database(
-            courtsFixtureSql(keyed) + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
+            courtsFixtureSql(keyed)
+            + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
         TDMDLL decoder;
         decoder.UniConnection1->setDatabasePath(database.path());
         decoder.UniConnection1->connectToDatabase();

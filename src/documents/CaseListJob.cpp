@@ -10,12 +10,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-namespace {
-
-const QString PastedTextName = QStringLiteral("Вставленный текст");
-
-} // namespace
-
 CaseListJob::CaseListJob(const QString &databasePath, const QStringList &files, const QString &pastedText, QObject *parent)
     : QObject(parent)
     , m_databasePath(databasePath)
@@ -70,10 +64,10 @@ void CaseListJob::run()
 
         const qsizetype parts = m_files.size() + (m_pastedText.isEmpty() ? 0 : 1);
         qsizetype part = 0;
-        const auto sink = [&] {
-            return TextSink{[&](const TextPiece &piece) {
+        const auto sink = [&](const QString &name) {
+            return TextSink{[&, name](const TextPiece &piece) {
                                 for (const ExtractedCase &found : extractor.extract(piece))
-                                    list.add(found);
+                                    list.add(found, name);
                                 return !m_cancelled;
                             },
                             [&](qint64 done, qint64 total) {
@@ -84,13 +78,13 @@ void CaseListJob::run()
         for (; part < m_files.size() && !m_cancelled; ++part) {
             const QString &file = m_files.at(part);
             try {
-                readDocument(file, sink());
+                readDocument(file, sink(QFileInfo(file).fileName()));
             } catch (const DocumentError &error) {
                 fail(QFileInfo(file).fileName() + QStringLiteral(": ") + error.message());
             }
         }
         if (!m_pastedText.isEmpty() && !m_cancelled)
-            readTextLines(m_pastedText, sink());
+            readTextLines(m_pastedText, sink(CaseList::PastedTextName));
     } catch (const DatabaseError &error) {
         fail(QStringLiteral("База данных: ") + error.message());
     }

@@ -39,12 +39,13 @@ main=$(window_named Velmora)
 click_in "$main" 280 37 # Button2, "Расшифровать"
 shoot "$main" main-window.png
 
-# The editor after a click on court А40 and on its first composition.
+# The editor after a click on court А40 and the Down key: the lists below
+# follow the highlight to А41's compositions and its first one's divisions.
 click_in "$main" 90 291 # Button1, "Структура судов"
 editor=$(window_named 'Структура данных арбитражных судов')
-click_in "$editor" 57 50   # DBGrid1, first court
-click_in "$editor" 57 203  # DBGrid2, first composition
-click_in "$editor" 460 50  # DBGrid3, first division
+click_in "$editor" 57 50 # DBGrid1, first court
+xdotool key Down
+sleep 1
 shoot "$editor" editor.png
 
 click_in "$editor" 579 322 # Button9, change the division

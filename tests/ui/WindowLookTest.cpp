@@ -136,6 +136,28 @@ TEST_F(WindowLookTest, EditorAndDialogControlsShowTheirTexts)
     EXPECT_EQ(Form2->DBGrid3->model()->columnCount(), 5);
 }
 
+// Each edit box beside its own label, where the dialogs were drawn: a box a
+// row too high would cover the label above it.
+TEST_F(WindowLookTest, DialogBoxesStandBesideTheirLabels)
+{
+    const struct
+    {
+        QWidget *dialog;
+        const char *box;
+        QRect place;
+    } boxes[] = {
+        {Form3, "DBEdit1", {96, 8, 174, 21}},   {Form3, "DBEdit2", {96, 35, 174, 21}},   {Form4, "DBEdit1", {136, 8, 153, 21}},
+        {Form4, "DBEdit2", {136, 35, 153, 21}}, {Form4, "DBEdit3", {136, 62, 153, 21}},  {Form4, "DBEdit4", {136, 89, 153, 21}},
+        {Form5, "DBEdit1", {113, 5, 121, 21}},  {Form5, "DBEdit2", {113, 32, 121, 21}},  {Form5, "DBEdit3", {113, 59, 121, 21}},
+        {Form5, "DBEdit5", {113, 86, 121, 21}}, {Form5, "DBEdit4", {113, 113, 121, 21}},
+    };
+    for (const auto &[dialog, box, place] : boxes) {
+        const QWidget *found = dialog->findChild<QLineEdit *>(QString::fromLatin1(box));
+        ASSERT_NE(found, nullptr) << box;
+        EXPECT_EQ(found->geometry(), place) << dialog->windowTitle().toStdString() << ": " << box;
+    }
+}
+
 TEST_F(WindowLookTest, FormFontIsTahomaOrTheLiberationFallback)
 {
     const QString family = FormLook::formFont().family();

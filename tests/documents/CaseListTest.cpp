@@ -55,8 +55,7 @@ protected:
         CaseList list;
         readDocument(path,
                      {[&](const TextPiece &piece) {
-                          for (const ExtractedCase &found : extractor.extract(piece))
-                              list.add(found, QFileInfo(path).fileName());
+                          extractor.extract(piece, [&](const ExtractedCase &found) { list.add(found, QFileInfo(path).fileName()); });
                           return true;
                       },
                       {}});
@@ -173,11 +172,14 @@ TEST_F(CaseListTest, RememberedCourtsAreForgottenAfterTheDocument)
 {
     {
         CaseExtractor extractor(decoder);
-        EXPECT_EQ(extractor.extract({QStringLiteral("А41-1/2020"), {}}).first().info.sudname,
-                  QStringLiteral("Арбитражный суд Московской области"));
+        const auto courtNameOf = [&](const QString &text) {
+            QStringList names;
+            extractor.extract({text, {}}, [&](const ExtractedCase &found) { names << found.info.sudname; });
+            return names;
+        };
+        EXPECT_EQ(courtNameOf(QStringLiteral("А41-1/2020")), QStringList{QStringLiteral("Арбитражный суд Московской области")});
         database.execute(QStringLiteral("UPDATE judgement SET JudgementName = 'Новое имя' WHERE GUID = '{J41}'"));
-        EXPECT_EQ(extractor.extract({QStringLiteral("А41-2/2020"), {}}).first().info.sudname,
-                  QStringLiteral("Арбитражный суд Московской области"));
+        EXPECT_EQ(courtNameOf(QStringLiteral("А41-2/2020")), QStringList{QStringLiteral("Арбитражный суд Московской области")});
     }
     QString number = QStringLiteral("А41-3/2020");
     EXPECT_EQ(decoder.DecodeJobNum(number).sudname, QStringLiteral("Новое имя"));

@@ -208,7 +208,7 @@ TEST(TableExportTest, WorkbookHoldsNumbersAsNumbersUnderABoldFrozenFilteredHeade
     const QString path = folder.filePath(QStringLiteral("список.xlsx"));
     saveTable(table, path);
     const ZipArchive book(path);
-    const QByteArray sheet = book.read(QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray sheet = book.open(QStringLiteral("xl/worksheets/sheet1.xml"))->readAll();
     const QHash<QString, SheetCell> cells = sheetCells(sheet);
 
     const struct
@@ -250,7 +250,7 @@ TEST(TableExportTest, WorkbookHoldsNumbersAsNumbersUnderABoldFrozenFilteredHeade
     EXPECT_GT(widths[2], widths[1]);
 
     // The header's style has a bold font; the body's has not.
-    const QString styles = QString::fromUtf8(book.read(QStringLiteral("xl/styles.xml")));
+    const QString styles = QString::fromUtf8(book.open(QStringLiteral("xl/styles.xml"))->readAll());
     const auto fontOfStyle = [&](int style) {
         const QString xfs = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>")).match(styles).captured(1);
         QStringList xf;

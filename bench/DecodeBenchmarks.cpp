@@ -49,6 +49,14 @@ const DecodeKind Kinds[] = {
     {"found_noindex", File::Unindexed, &CaseNumberSamples::found, foundDivision},
 };
 
+void checkedDecode(TDMDLL &module, const DecodeKind &kind, const CaseNumberSample &sample)
+{
+    QString number = sample.number; // the decoder consumes its argument
+    const StructInfo info = module.DecodeJobNum(number);
+    if (!kind.answered(info, sample))
+        throw std::runtime_error("wrong answer for " + sample.number.toStdString());
+}
+
 void decode(benchmark::State &state, const DecodeKind &kind, int divisions)
 {
     runReportingFailure(state, [&] {
@@ -58,14 +66,36 @@ void decode(benchmark::State &state, const DecodeKind &kind, int divisions)
         module.UniConnection1->setDatabasePath(path);
         module.UniConnection1->connectToDatabase();
 
+        // What a first decode reads once (the whole join of a file without
+        // indexes) is measured by decodeFirst; these are the decodes after it.
+        checkedDecode(module, kind, samples.last());
         qsizetype next = 0;
         for (auto _ : state) {
-            const CaseNumberSample &sample = samples.at(next);
-            QString number = sample.number; // the decoder consumes its argument
-            const StructInfo info = module.DecodeJobNum(number);
-            if (!kind.answered(info, sample))
-                throw std::runtime_error("wrong answer for " + sample.number.toStdString());
+            checkedDecode(module, kind, samples.at(next));
             next = (next + 1) % samples.size();
+        }
+    });
+}
+
+// The first decode of a fresh connection, on a file no other program changes meanwhile.
+void decodeFirst(benchmark::State &state, const DecodeKind &kind, int divisions)
+{
+    runReportingFailure(state, [&] {
+        const QString path = kind.file == File::Indexed ? GeneratedDatabases::indexed(divisions) : GeneratedDatabases::unindexed(divisions);
+        const QList<CaseNumberSample> &samples = CaseNumberSamples::of(path).*kind.samples;
+        qsizetype next = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            {
+                TDMDLL module;
+                module.UniConnection1->setDatabasePath(path);
+                module.UniConnection1->connectToDatabase();
+                state.ResumeTiming();
+                checkedDecode(module, kind, samples.at(next));
+                state.PauseTiming();
+            }
+            next = (next + 1) % samples.size();
+            state.ResumeTiming();
         }
     });
 }
@@ -112,6 +142,15 @@ void registerDecodeBenchmarks()
         for (const int divisions : GeneratedDatabases::DivisionCounts) {
             const std::string name = std::string("Decode/") + kind.name + "/" + std::to_string(divisions);
             benchmark::RegisterBenchmark(name.c_str(), decode, std::cref(kind), divisions)->Unit(benchmark::kMicrosecond);
+        }
+    }
+    // Without indexes the first decode differs from the later ones.
+    for (const DecodeKind &kind : Kinds) {
+        if (kind.file != File::Unindexed)
+            continue;
+        for (const int divisions : GeneratedDatabases::DivisionCounts) {
+            const std::string name = std::string("Decode/") + kind.name + "_first/" + std::to_string(divisions);
+            benchmark::RegisterBenchmark(name.c_str(), decodeFirst, std::cref(kind), divisions)->Unit(benchmark::kMicrosecond);
         }
     }
     for (const int divisions : ServerCopies::DivisionCounts) {

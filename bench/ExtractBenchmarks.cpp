@@ -1,5 +1,7 @@
 #include "Benchmarks.h"
+#include "DistinctNumbers.h"
 #include "GeneratedDatabases.h"
+#include "PeakMemory.h"
 
 #include "cli/ExtractCommand.h"
 #include "data/DatabaseConnection.h"
@@ -103,25 +105,34 @@ qint64 extractedLines(const QString &path, const OutputFormat &tsv, const std::f
     return device.lines;
 }
 
-// The high-water mark of resident memory is set back to the current size,
-// so the figure after a run is that run's peak (Linux 4.0 and later).
-void resetPeakResidentMemory()
+// Each iteration extracts every number of the text made for it (made outside
+// the timing) and checks that each was answered and its court found.
+void extractFromTexts(benchmark::State &state, const QString &path, qsizetype numbers, const std::function<QString()> &makeText)
 {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
+    const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString text = makeText();
+        resetPeakResidentMemory();
+        state.ResumeTiming();
 
-double peakResidentMegabytesSinceReset()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
+            readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
+            if (!writer.everyArbitrationCourtFound())
+                throw std::runtime_error("a court of the generated file was not found");
+        });
+
+        state.PauseTiming();
+        peak = std::max(peak, peakResidentMegabytesSinceReset());
+        if (lines != numbers + 1)
+            throw std::runtime_error("expected " + std::to_string(numbers) + " answers, got " + std::to_string(lines - 1));
+        text.clear();
+        state.ResumeTiming();
     }
-    return 0;
+    state.counters["per_number_us"] =
+        benchmark::Counter(double(numbers) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_rss_MB"] = peak;
 }
 
 void extract(benchmark::State &state, int numbers)
@@ -129,30 +140,21 @@ void extract(benchmark::State &state, int numbers)
     runReportingFailure(state, [&] {
         const int divisions = numbers;
         const QString path = GeneratedDatabases::indexed(divisions);
-        const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
-        double peak = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            QString text = textOfNumbers(path, divisions, numbers);
-            resetPeakResidentMemory();
-            state.ResumeTiming();
+        extractFromTexts(state, path, numbers, [&] { return textOfNumbers(path, divisions, numbers); });
+    });
+}
 
-            const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
-                readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
-                if (!writer.everyArbitrationCourtFound())
-                    throw std::runtime_error("a court of the generated file was not found");
-            });
-
-            state.PauseTiming();
-            peak = std::max(peak, peakResidentMegabytesSinceReset());
-            if (lines != numbers + 1)
-                throw std::runtime_error("expected " + std::to_string(numbers) + " answers, got " + std::to_string(lines - 1));
-            text.clear();
-            state.ResumeTiming();
-        }
-        state.counters["per_number_us"] =
-            benchmark::Counter(double(numbers) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-        state.counters["peak_rss_MB"] = peak;
+// The same distinct numbers a stream decodes (see DistinctNumbers.h), as a
+// document: no court and division comes twice, so no row is remembered.
+void extractDistinct(benchmark::State &state, int divisions)
+{
+    runReportingFailure(state, [&] {
+        const QString path = GeneratedDatabases::indexed(divisions);
+        QString text;
+        const QList<DistinctNumber> &numbers = distinctNumbers(path);
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            text += numbers.at(i).number + ((i + 1) % NumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и "));
+        extractFromTexts(state, path, numbers.size(), [&] { return text; });
     });
 }
 
@@ -241,7 +243,13 @@ void registerExtractBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    for (const auto &[name, perLine] : {std::pair{"one_per_line", 1}, std::pair{"ten_per_line", NumbersPerLine}, std::pair{"one_line", AllOnOneLine}}) {
+    for (const int divisions : DistinctNumberDivisionCounts) {
+        benchmark::RegisterBenchmark(("ExtractDistinct/" + std::to_string(divisions)).c_str(), extractDistinct, divisions)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (const auto &[name, perLine] :
+         {std::pair{"one_per_line", 1}, std::pair{"ten_per_line", NumbersPerLine}, std::pair{"one_line", AllOnOneLine}}) {
         benchmark::RegisterBenchmark((std::string("ExtractFile/1000000/") + name).c_str(), extractFileLayout, 1000000, perLine)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

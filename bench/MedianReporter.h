@@ -17,7 +17,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override;
     void Finalize() override;
 
-    // By benchmark name, such as "Decode/found/1000".
+    // By benchmark name as registered, such as "Decode/found/1000" (without "/real_time" and the like).
     const std::map<std::string, double> &medians() const { return m_medians; }
 
 private:

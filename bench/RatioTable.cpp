@@ -1,8 +1,10 @@
 #include "RatioTable.h"
 
+#include "DistinctNumbers.h"
 #include "GeneratedDatabases.h"
 
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,39 +21,71 @@ std::string floorOf(const std::string &kind)
 constexpr int CountWidth = 10;
 constexpr int RatioWidth = 18;
 
-} // namespace
+// One column of a table: a benchmark measured against another at the same
+// number of divisions, the first taken per number where it decodes many.
+struct Ratio
+{
+    std::string heading;
+    std::string measured;
+    std::string floor;
+    // The measured median is for this many numbers, in milliseconds.
+    int numbersPerMillisecondMedian = 0;
+};
 
-void printRatioTable(const std::map<std::string, double> &medians, std::ostream &out)
+std::optional<double> ratioOf(const std::map<std::string, double> &medians, const Ratio &ratio, const std::string &count)
+{
+    const auto measured = medians.find(ratio.measured + count);
+    const auto floor = medians.find(ratio.floor + count);
+    if (measured == medians.end() || floor == medians.end() || floor->second <= 0)
+        return std::nullopt;
+    const double perNumber =
+        ratio.numbersPerMillisecondMedian > 0 ? measured->second * 1000.0 / ratio.numbersPerMillisecondMedian : measured->second;
+    return perNumber / floor->second;
+}
+
+void printTable(const std::map<std::string, double> &medians, const std::string &title, const std::vector<Ratio> &ratios, std::ostream &out)
 {
     std::ostringstream rows;
-    rows << std::fixed << std::setprecision(1);
     bool anyRow = false;
     for (const int divisions : GeneratedDatabases::DivisionCounts) {
         const std::string count = std::to_string(divisions);
         std::ostringstream row;
         row << std::fixed << std::setprecision(1) << std::setw(CountWidth) << divisions;
-        bool anyDecode = false;
-        for (const std::string &kind : DecodeKinds) {
-            const auto decode = medians.find("Decode/" + kind + "/" + count);
-            const auto floor = medians.find(floorOf(kind) + count);
+        bool anyRatio = false;
+        for (const Ratio &ratio : ratios) {
             row << std::setw(RatioWidth);
-            if (decode == medians.end() || floor == medians.end() || floor->second <= 0) {
+            if (const auto value = ratioOf(medians, ratio, count)) {
+                row << *value;
+                anyRatio = true;
+            } else {
                 row << "-";
-                continue;
             }
-            row << decode->second / floor->second;
-            anyDecode = true;
         }
-        if (anyDecode) {
+        if (anyRatio) {
             rows << row.str() << '\n';
             anyRow = true;
         }
     }
     if (!anyRow)
         return;
-
-    out << "\nDecode median / PointQuery median (the server's for _pg), same number of divisions\n" << std::setw(CountWidth) << "divisions";
-    for (const std::string &kind : DecodeKinds)
-        out << std::setw(RatioWidth) << kind;
+    out << '\n' << title << '\n' << std::setw(CountWidth) << "divisions";
+    for (const Ratio &ratio : ratios)
+        out << std::setw(RatioWidth) << ratio.heading;
     out << '\n' << rows.str() << std::flush;
+}
+
+} // namespace
+
+void printRatioTable(const std::map<std::string, double> &medians, std::ostream &out)
+{
+    std::vector<Ratio> decodes;
+    for (const std::string &kind : DecodeKinds)
+        decodes.push_back({kind, "Decode/" + kind + "/", floorOf(kind)});
+    printTable(medians, "Decode median / PointQuery median (the server's for _pg), same number of divisions", decodes, out);
+
+    printTable(medians, "Median per number / PointQuery median; later decodes without indexes / with them",
+               {{"Stream", "Stream/", "PointQuery/"},
+                {"ExtractDistinct", "ExtractDistinct/", "PointQuery/", DistinctNumberCount},
+                {"noindex/found", "Decode/found_noindex/", "Decode/found/"}},
+               out);
 }

@@ -144,8 +144,21 @@ int main(int argc, char *argv[])
     decoder.UniConnection1->setAccess(DatabaseConnection::Access::ReadOnly);
     ExitStatus status = ExitStatus::Success;
     bool isFirst = true;
+    // Said once, as soon as it is known: the rest of a long list goes no faster.
+    bool saidWithoutIndexes = false;
+    const auto sayIfWithoutIndexes = [&] {
+        if (saidWithoutIndexes || !decoder.hasReadWithoutIndexes())
+            return;
+        saidWithoutIndexes = true;
+        QTextStream(stderr) << "velmora-decode: "
+                            << QStringLiteral("в базе «%1» нет индексов, поэтому справочник прочитан целиком; "
+                                              "копию с индексами делает velmora-db copy %1 НОВЫЙ_ФАЙЛ")
+                                   .arg(decoder.UniConnection1->shownLocation())
+                            << '\n';
+    };
     const auto answer = [&](const QString &input) {
         const DecodedInput decoded{input, decodePasted(decoder, input)};
+        sayIfWithoutIndexes();
         out.writeLines(format->answer(decoded, isFirst));
         isFirst = false;
         if (decoded.decoded.info.error != StructInfo::FoundStatus)
@@ -155,7 +168,12 @@ int main(int argc, char *argv[])
         decoder.UniConnection1->connectToDatabase();
         if (arguments->extract) {
             return int(extractCaseNumbers(
-                decoder, *format, arguments->numbers, [&](const QStringList &lines) { out.writeLines(lines); }, fail));
+                decoder, *format, arguments->numbers,
+                [&](const QStringList &lines) {
+                    sayIfWithoutIndexes();
+                    out.writeLines(lines);
+                },
+                fail));
         }
         out.writeLines(format->header());
         if (!arguments->numbers.isEmpty()) {

@@ -39,6 +39,7 @@ void DatabaseConnection::disconnectFromDatabase()
     if (!isConnected())
         return;
     emit aboutToDisconnect();
+    m_reusedStatements.clear();
     m_session.reset();
     m_refusedChanges.clear();
 }
@@ -67,7 +68,16 @@ bool DatabaseConnection::isInTransaction() const
 
 void DatabaseConnection::beginReadSnapshot() const
 {
-    session().beginReadSnapshot();
+    reusedStatement(dialect().beginReadSnapshot).execute();
+}
+
+PreparedStatement &DatabaseConnection::reusedStatement(const QString &sql) const
+{
+    std::unique_ptr<PreparedStatement> &statement = m_reusedStatements[sql];
+    if (!statement)
+        statement = std::make_unique<PreparedStatement>(*this, sql);
+    statement->reset();
+    return *statement;
 }
 
 qint64 DatabaseConnection::lastInsertedRowId() const

@@ -9,9 +9,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 
 class EngineSession;
 class EngineStatement;
+class PreparedStatement;
 
 // One connection to the reference database: a SQLite file given by path, or
 // a PostgreSQL database given in libpq's forms. The engine's own session
@@ -68,6 +70,10 @@ public:
     QString describeFailure(const QString &action) const;
     QString describeFailure(const QString &action, const QString &reason) const;
 
+    // A statement run again and again on this connection (a snapshot's BEGIN
+    // and COMMIT), prepared once and kept until the connection closes.
+    PreparedStatement &reusedStatement(const QString &sql) const;
+
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
 
@@ -91,6 +97,8 @@ private:
     ReferenceLocation m_location;
     Access m_access = Access::ReadWrite;
     std::unique_ptr<EngineSession> m_session;
+    // Declared after the session, so they go before it: they are its statements.
+    mutable std::unordered_map<QString, std::unique_ptr<PreparedStatement>> m_reusedStatements;
     // Per table: why insert, update and delete are refused (empty: allowed).
     mutable QHash<QString, QStringList> m_refusedChanges;
 };

@@ -24,8 +24,6 @@ public:
     // in that order, in words for the user; empty where it may.
     virtual QStringList refusedChanges(const QString &table) = 0;
     virtual bool isInTransaction() = 0;
-    // Starts a read-only transaction whose statements all read one moment.
-    virtual void beginReadSnapshot() = 0;
     // The engine's row identity of the row the last INSERT made; 0 where rows have none.
     virtual qint64 lastInsertedRowId() = 0;
     // The connection to the engine is gone (a server that went away).

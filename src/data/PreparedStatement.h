@@ -46,7 +46,6 @@ public:
 
     // The SQL that differs between the engines, for binding as the engine stores values.
     const SqlDialect &dialect() const;
-    bool isOnServer() const { return handle() == nullptr; }
     // SQLite's own statement, for the code that reads SQLite's query plans; null on the server.
     sqlite3_stmt *handle() const;
     int columnCount() const;

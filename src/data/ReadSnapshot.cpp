@@ -21,7 +21,7 @@ ReadSnapshot::~ReadSnapshot()
     try {
         // Nothing was written, so ending it either way is the same; a lost connection has ended it already.
         if (m_connection.isConnected() && !m_connection.isConnectionLost())
-            PreparedStatement(m_connection, QStringLiteral("COMMIT")).execute();
+            m_connection.reusedStatement(QStringLiteral("COMMIT")).execute();
     } catch (const DatabaseError &) {
         // An exception is already on its way, or the connection went; the next snapshot starts afresh.
     }

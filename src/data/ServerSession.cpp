@@ -70,6 +70,7 @@ const SqlDialect &ServerSession::dialect()
         QStringLiteral(" COLLATE \"C\""),
         QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(quote_ident(?)) AND "
                        "attnum > 0 AND NOT attisdropped ORDER BY attnum"),
+        QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ"),
         true,
         false,
         serverOrder,
@@ -159,11 +160,6 @@ bool ServerSession::isInTransaction()
 
 // Repeatable read takes its snapshot at the first statement and keeps it to
 // the end: read committed would let each statement see a later commit.
-void ServerSession::beginReadSnapshot()
-{
-    run(QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ"));
-}
-
 QStringList ServerSession::refusedChanges(const QString &table)
 {
     ServerStatement rights(m_connection, *this,

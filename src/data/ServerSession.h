@@ -24,7 +24,6 @@ public:
     bool compiles(const QString &sql) override;
     QStringList refusedChanges(const QString &table) override;
     bool isInTransaction() override;
-    void beginReadSnapshot() override;
     qint64 lastInsertedRowId() override { return 0; }
     bool isLost() const override;
     QString lastMessage() const override;

@@ -14,6 +14,9 @@ struct SqlDialect
     QString byteOrderCollation;
     // The statement that lists a table's columns in table order, the table bound as its one parameter.
     QString tableColumnsQuery;
+    // Begins a read-only transaction whose reads all see one moment: SQLite
+    // takes it at the first read, the server's repeatable read at the first statement.
+    QString beginReadSnapshot;
     // A text column holds text only (no number or blob stored in it).
     bool storesOnlyText;
     // Rows have an identity of the engine's own, and come in its order when none is asked.

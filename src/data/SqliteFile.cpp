@@ -24,6 +24,11 @@ QString fileOrder(const QStringList &)
     return {};
 }
 
+// A reading connection maps the file instead of copying each page it reads
+// through a system call: a stream of numbers reads pages all over the
+// indexes, far more than SQLite's own page cache holds.
+constexpr const char *ReadOnlyMapping = "PRAGMA mmap_size = 1073741824";
+
 } // namespace
 
 SqliteFile::SqliteFile(const DatabaseConnection &connection)
@@ -56,6 +61,9 @@ SqliteFile::SqliteFile(const DatabaseConnection &connection)
         sqlite3_close_v2(handle);
         throw DatabaseError(QStringLiteral("База данных «%1» не открыта: %2").arg(path, reason));
     }
+    // Only a speed-up: where mapping is not possible SQLite reads as before.
+    if (connection.access() == DatabaseConnection::Access::ReadOnly)
+        sqlite3_exec(handle, ReadOnlyMapping, nullptr, nullptr, nullptr);
     m_handle = handle;
 }
 
@@ -72,6 +80,7 @@ const SqlDialect &SqliteFile::dialect()
         QStringLiteral("CAST(%1 AS TEXT) IS ?%2 COLLATE BINARY"),
         QStringLiteral(" COLLATE BINARY"),
         QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+        QStringLiteral("BEGIN"),
         false,
         true,
         fileOrder,
@@ -125,11 +134,6 @@ bool SqliteFile::isInTransaction()
 }
 
 // SQLite takes its snapshot at the first read of a deferred transaction.
-void SqliteFile::beginReadSnapshot()
-{
-    SqliteStatement(m_connection, m_handle, QStringLiteral("BEGIN")).step();
-}
-
 qint64 SqliteFile::lastInsertedRowId()
 {
     return sqlite3_last_insert_rowid(m_handle);

@@ -22,7 +22,6 @@ public:
     bool compiles(const QString &sql) override;
     QStringList refusedChanges(const QString &table) override;
     bool isInTransaction() override;
-    void beginReadSnapshot() override;
     qint64 lastInsertedRowId() override;
     bool isLost() const override { return false; }
     QString lastMessage() const override;

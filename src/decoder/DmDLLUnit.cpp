@@ -8,6 +8,7 @@
 #include "decoder/IndexedCourtRows.h"
 #include "decoder/LookupDatasetCourtRows.h"
 #include "decoder/ServerCourtRows.h"
+#include "decoder/WholeJoinCourtRows.h"
 
 TDMDLL *DMDLL = nullptr;
 
@@ -39,6 +40,7 @@ TDMDLL::TDMDLL(QObject *parent)
     , UniDataSource1(new DataSource(UniQuery1, this))
     , m_indexedRows(std::make_unique<IndexedCourtRows>(UniConnection1, JoinStatement))
     , m_datasetRows(std::make_unique<LookupDatasetCourtRows>(UniQuery1))
+    , m_wholeJoinRows(std::make_unique<WholeJoinCourtRows>(UniConnection1, *m_datasetRows))
     , m_serverRows(std::make_unique<ServerCourtRows>(UniConnection1))
 {
     UniConnection1->setDatabasePath(QStringLiteral("./CaseNumber.db"));
@@ -90,7 +92,8 @@ CourtRows &TDMDLL::currentRows()
         return *m_serverRows;
     if (m_indexedRows->isAvailable())
         return *m_indexedRows;
-    return *m_datasetRows;
+    m_readWithoutIndexes = true;
+    return *m_wholeJoinRows;
 }
 
 void TDMDLL::useJoinStatement()

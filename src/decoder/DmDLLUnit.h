@@ -16,6 +16,7 @@ class CourtRows;
 class IndexedCourtRows;
 class LookupDatasetCourtRows;
 class ServerCourtRows;
+class WholeJoinCourtRows;
 
 // The decoder's data module: its own connection to the reference database
 // and the lookup dataset over the join of courts, compositions and divisions.
@@ -53,6 +54,11 @@ public:
     // document in one go, never for the main window, which must see every edit.
     void setRememberingCourtRows(bool remember);
 
+    // True once a decode on this connection has read the whole join, the
+    // indexes being unable to answer: a file without indexes, which an
+    // indexed copy would answer far sooner.
+    bool hasReadWithoutIndexes() const { return m_readWithoutIndexes; }
+
     DatabaseConnection *UniConnection1;
     Dataset *UniQuery1;
     DataSource *UniDataSource1;
@@ -65,6 +71,9 @@ private:
     // join's row order can be followed, else through the lookup dataset.
     std::unique_ptr<IndexedCourtRows> m_indexedRows;
     std::unique_ptr<LookupDatasetCourtRows> m_datasetRows;
+    // Where the indexes cannot answer: the join read once per version of the file.
+    std::unique_ptr<WholeJoinCourtRows> m_wholeJoinRows;
+    bool m_readWithoutIndexes = false;
     // On a server the server itself narrows the join to the court.
     std::unique_ptr<ServerCourtRows> m_serverRows;
     bool m_indexedLookups = true;

@@ -52,6 +52,29 @@ QStringList lowerCaseColumns(const DatabaseConnection &connection, const QString
     return columns;
 }
 
+// A column declared as text stores numbers as text: the integer and real
+// forms can never be there, and asking for them costs a search each.
+bool storesNoNumbers(const DatabaseConnection &connection, const QString &table, const QString &column)
+{
+    PreparedStatement info(connection, QStringLiteral("select upper(type) from pragma_table_info(?) where lower(name) = lower(?)"));
+    info.bindTexts({table, column});
+    if (!info.step())
+        return false;
+    const QString type = info.columnText(0);
+    // SQLite's own rules for a column's affinity, in their order.
+    return !type.contains(QLatin1String("INT"))
+        && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
+}
+
+void bindForms(PreparedStatement &statement, int firstPosition, const QByteArray &text, bool storesNoNumbers)
+{
+    bindStoredForms(statement, firstPosition, text);
+    if (storesNoNumbers) {
+        statement.bindNull(firstPosition + 1);
+        statement.bindNull(firstPosition + 2);
+    }
+}
+
 bool textEquals(const PreparedStatement &statement, int column, const QByteArray &expected)
 {
     const auto value = statement.columnValue(column);
@@ -63,6 +86,7 @@ bool textEquals(const PreparedStatement &statement, int column, const QByteArray
 IndexedCourtRows::IndexedCourtRows(DatabaseConnection *connection, const QString &joinStatement)
     : m_connection(connection)
     , m_joinStatement(joinStatement)
+    , m_dataVersionReader(*connection)
 {
     m_disconnection = QObject::connect(connection, &DatabaseConnection::aboutToDisconnect, [this] { forget(); });
 }
@@ -74,12 +98,13 @@ IndexedCourtRows::~IndexedCourtRows()
 
 void IndexedCourtRows::forget()
 {
-    m_readSchemaVersion.reset();
+    m_dataVersionReader.forget();
     m_divisionRows.reset();
     m_firstRowPerComposition.reset();
     m_fullRow.reset();
     m_courtOnly.reset();
     m_schemaVersion.reset();
+    m_dataVersion.reset();
     m_available = false;
 }
 
@@ -88,12 +113,15 @@ bool IndexedCourtRows::isAvailable()
     // Rowids and query plans are SQLite's alone.
     if (!m_connection->isConnected() || m_connection->engine() != DatabaseConnection::Engine::Sqlite)
         return false;
-    if (!m_readSchemaVersion)
-        m_readSchemaVersion = std::make_unique<PreparedStatement>(*m_connection, QStringLiteral("PRAGMA schema_version"));
-    m_readSchemaVersion->reset();
-    m_readSchemaVersion->step();
-    const int schemaVersion = m_readSchemaVersion->columnText(0).toInt();
-    m_readSchemaVersion->reset();
+    // Nothing about the file can have changed while its data version holds:
+    // another program's commit changes it, and the decoder's own connection only reads.
+    const qint64 dataVersion = m_dataVersionReader.read();
+    if (m_dataVersion == dataVersion)
+        return m_available;
+    m_dataVersion = dataVersion;
+    PreparedStatement readSchemaVersion(*m_connection, QStringLiteral("PRAGMA schema_version"));
+    readSchemaVersion.step();
+    const qint64 schemaVersion = readSchemaVersion.columnInt64(0);
     // A changed schema (an index added or dropped, statistics gathered) may change the join's plan.
     if (m_schemaVersion != schemaVersion) {
         m_schemaVersion = schemaVersion;
@@ -147,6 +175,8 @@ bool IndexedCourtRows::prepare()
         if (m_fieldColumns[field] < 0 && m_missingField.isEmpty())
             m_missingField = QString::fromLatin1(JoinRowColumns[field].name);
     }
+    m_codesAreText = storesNoNumbers(*m_connection, TableNames[Judgement], QStringLiteral("JudgementCode"));
+    m_divisionsAreText = storesNoNumbers(*m_connection, TableNames[Separation], QStringLiteral("SeparationName"));
     m_courtOnlyCodeColumn = m_courtOnly->columnIndex(QStringLiteral("JudgementCode"));
     m_courtOnlyNameColumn = m_courtOnly->columnIndex(QStringLiteral("JudgementName"));
     return true;
@@ -167,9 +197,9 @@ std::optional<IndexedCourtRows::RowKey> IndexedCourtRows::firstRow(PreparedState
     const QByteArray codeText = code.toUtf8();
     const QByteArray divisionText = division.value_or(QString()).toUtf8();
     candidates.reset();
-    bindStoredForms(candidates, 1, codeText);
+    bindForms(candidates, 1, codeText, m_codesAreText);
     if (division)
-        bindStoredForms(candidates, 1 + StoredFormCount, divisionText);
+        bindForms(candidates, 1 + StoredFormCount, divisionText, m_divisionsAreText);
     std::optional<RowKey> first;
     while (candidates.step()) {
         if (!textEquals(candidates, CourtCode, codeText) || (division && !textEquals(candidates, DivisionNumber, divisionText)))
@@ -223,7 +253,7 @@ std::optional<QString> IndexedCourtRows::courtOnlyName(const QString &code)
 {
     const QByteArray codeText = code.toUtf8();
     m_courtOnly->reset();
-    bindStoredForms(*m_courtOnly, 1, codeText);
+    bindForms(*m_courtOnly, 1, codeText, m_codesAreText);
     std::optional<QString> name;
     while (!name && m_courtOnly->step()) {
         if (textEquals(*m_courtOnly, m_courtOnlyCodeColumn, codeText))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoder/CourtRows.h"
+#include "decoder/DataVersion.h"
 
 #include <QMetaObject>
 #include <QStringList>
@@ -42,16 +43,20 @@ private:
     DatabaseConnection *m_connection;
     QString m_joinStatement;
     QMetaObject::Connection m_disconnection;
+    DataVersion m_dataVersionReader;
 
-    std::optional<int> m_schemaVersion;
+    std::optional<qint64> m_schemaVersion;
+    std::optional<qint64> m_dataVersion;
     bool m_available = false;
     // The tables (judgement, structures, separation as 0, 1, 2) from the join's outermost loop inwards.
     std::array<int, 3> m_nesting{};
-    std::unique_ptr<PreparedStatement> m_readSchemaVersion;
     std::unique_ptr<PreparedStatement> m_divisionRows;
     std::unique_ptr<PreparedStatement> m_firstRowPerComposition;
     std::unique_ptr<PreparedStatement> m_fullRow;
     std::unique_ptr<PreparedStatement> m_courtOnly;
+    // Columns declared as text, which hold no integer or real form.
+    bool m_codesAreText = false;
+    bool m_divisionsAreText = false;
     std::array<int, std::size(JoinRowColumns)> m_fieldColumns{};
     // The first field the join lacks, which makes every lookup an error.
     QString m_missingField;

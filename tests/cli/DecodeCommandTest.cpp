@@ -80,6 +80,28 @@ TEST_F(DecodeCommandTest, TextIsWhatTheWindowShowsWithOneBlankLineBetweenNumbers
     EXPECT_EQ(run.out[20], QStringLiteral("Телефон отделения: "));
 }
 
+// A file without keys or indexes is read whole: the program says so once,
+// on its error output, naming the command that makes an indexed copy; the
+// answers are the same, and a file with its keys hears nothing.
+TEST_F(DecodeCommandTest, FileWithoutIndexesIsSaidOnceWithTheCommandThatCopiesIt)
+{
+    const ScratchDatabase unkeyed(QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString()));
+    const QString unkeyedPath = unkeyed.path();
+    const QString said = QStringLiteral("velmora-decode: в базе «%1» нет индексов, поэтому справочник прочитан целиком; "
+                                        "копию с индексами делает velmora-db copy %1 НОВЫЙ_ФАЙЛ\n");
+    for (const QStringList &mode : {QStringList{}, QStringList{QStringLiteral("--extract")}}) {
+        for (const QString &path : {unkeyedPath, databasePath}) {
+            const CommandRun run =
+                decode(mode + QStringList{QStringLiteral("--db"), path, QStringLiteral("--format"), QStringLiteral("tsv")},
+                       "А40-1/08-102-1\nА41-2/2019\nА40-3/08-201-1\n");
+            EXPECT_EQ(run.exitCode, 0) << mode.join(' ').toStdString() << " " << path.toStdString();
+            ASSERT_EQ(run.out.size(), 4) << run.err.toStdString();
+            EXPECT_TRUE(run.out[3].contains(QStringLiteral("\t201\tOK\t495-333-33-33\t"))) << run.out[3].toStdString();
+            EXPECT_EQ(run.err, path == unkeyedPath ? said.arg(path) : QString()) << mode.join(' ').toStdString();
+        }
+    }
+}
+
 TEST_F(DecodeCommandTest, UnknownCourtGivesTheNotFoundLineAndExitOne)
 {
     const CommandRun run = decode({QStringLiteral("--db=") + databasePath, QStringLiteral("А40-1/08"), QStringLiteral("А99-1/08-101-1")});

@@ -80,21 +80,32 @@ private:
     std::thread m_thread;
 };
 
+// The courts fixture with its keys, which the indexes answer, or without them, which the whole join answers.
+QString courtsFixtureSql(bool keyed)
+{
+    return keyed ? QString::fromUtf8(CourtsFixtureSql)
+                 : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString());
+}
+
+// The fixture's file, keyed or not, and a decoder connected to it.
 class DecodeWhileAnotherProgramWritesTest : public ::testing::TestWithParam<bool>
 {
+protected:
+    void SetUp() override
+    {
+        decoder.UniConnection1->setDatabasePath(database.path());
+        decoder.UniConnection1->connectToDatabase();
+        // Both ways to an answer: straight from the indexes, and the whole join.
+        ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
+    }
+
+    const bool keyed = GetParam();
+    ScratchDatabase database{courtsFixtureSql(keyed)};
+    TDMDLL decoder;
 };
 
 TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
 {
-    const bool keyed = GetParam();
-    ScratchDatabase database(keyed ? QString::fromUtf8(CourtsFixtureSql)
-                                   : QString::fromUtf8(CourtsFixtureSql).replace(QStringLiteral(" PRIMARY KEY"), QString()));
-    TDMDLL decoder;
-    decoder.UniConnection1->setDatabasePath(database.path());
-    decoder.UniConnection1->connectToDatabase();
-    // Both ways to an answer: straight from the indexes, and the whole join.
-    ASSERT_EQ(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable(), keyed);
-
     BusyWriter writer(database.path());
     // The fixture's own rows carry no marks.
     while (writer.rounds() == 0 && !writer.failed())
@@ -121,6 +132,24 @@ TEST_P(DecodeWhileAnotherProgramWritesTest, EveryAnswerIsOneRowOfOneMoment)
     EXPECT_FALSE(writer.failed());
 }
 
+// Whatever a decode keeps from the rows it read, the next decode after
+// another program's commit answers from the file as it is now.
+TEST_P(DecodeWhileAnotherProgramWritesTest, NextDecodeSeesWhatAnotherProgramCommitted)
+{
+    const auto decode = [&](const QString &input) {
+        QString number = input;
+        return decoder.DecodeJobNum(number);
+    };
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("495-111-11-11"));
+    EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).sepnum, QString());
+
+    database.execute(QStringLiteral("UPDATE separation SET Phone = 'новый' WHERE SeparationName = '101';"
+                                    "INSERT INTO structures VALUES ('{S41}', '{J41}', '4', 't', 'f', '');"
+                                    "INSERT INTO separation VALUES ('{D5}', '{S41}', '5', 'p', 'v', 'z', 'f');"));
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("новый"));
+    EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).zal, QStringLiteral("z"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DecodeWhileAnotherProgramWritesTest, ::testing::Values(true, false),
                          [](const auto &info) { return info.param ? "Indexed" : "WholeJoin"; });
 
@@ -141,11 +170,9 @@ TEST_P(MissingColumnTest, IsTheSameClearErrorOnEveryPath)
     const MissingColumnCase missing = GetParam();
     const QString expected = QStringLiteral("В наборе данных «%1» нет столбца «%2».").arg(JoinStatement, QLatin1String(missing.column));
     for (const bool keyed : {true, false}) {
-        QString sql = QString::fromUtf8(CourtsFixtureSql);
-        if (!keyed)
-            sql.replace(QStringLiteral(" PRIMARY KEY"), QString());
         ScratchDatabase database(
-            sql + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
+            courtsFixtureSql(keyed)
+            + QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(QLatin1String(missing.table), QLatin1String(missing.column)));
         TDMDLL decoder;
         decoder.UniConnection1->setDatabasePath(database.path());
         decoder.UniConnection1->connectToDatabase();

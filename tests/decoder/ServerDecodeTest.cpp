@@ -43,6 +43,26 @@ TEST(ServerDecodeTest, FirstRowOfACourtIsTheOneWithTheLeastKeysOnBothPaths)
     }
 }
 
+// Two courts share the code А40; the one with the lesser key has no
+// composition. When the division asked for is missing, the court's name comes
+// from its first row in the join, as the lookup dataset reads it, and not
+// from the courts table alone, which would name the court without rows.
+TEST(ServerDecodeTest, MissingDivisionNamesTheCourtOfItsFirstJoinRow)
+{
+    const TestReference reference(TestReference::Engine::Server,
+                                  QString::fromUtf8(CourtsFixtureSql)
+                                      + QStringLiteral("INSERT INTO judgement VALUES ('{J00}', 'А40', 'суд без составов');"));
+    for (const bool indexed : {true, false}) {
+        TDMDLL decoder;
+        decoder.UniConnection1->setDatabasePath(reference.location());
+        decoder.UniConnection1->connectToDatabase();
+        decoder.setIndexedLookups(indexed);
+        const StructInfo missed = decode(decoder, QStringLiteral("А40-1/08-5-1"));
+        EXPECT_EQ(missed.error, QStringLiteral("OK")) << indexed;
+        EXPECT_EQ(missed.sudname, QStringLiteral("Арбитражный суд города Москвы")) << indexed;
+    }
+}
+
 TEST(ServerDecodeTest, MissingColumnIsTheSameErrorOnBothPathsWhetherTheCourtHasRowsOrNot)
 {
     const TestReference reference(TestReference::Engine::Server,

@@ -12,6 +12,7 @@ void registerDecodeBenchmarks();
 void registerFindBenchmarks();
 void registerStartupBenchmarks();
 void registerExtractBenchmarks();
+void registerImportBenchmarks();
 
 // Google Benchmark lets exceptions end the whole run; a file that cannot be
 // made or read should only mark the benchmark that needed it.

@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     registerDecodeBenchmarks();
     registerFindBenchmarks();
     registerExtractBenchmarks();
+    registerImportBenchmarks();
 
     const std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
     MedianReporter reporter(*display);

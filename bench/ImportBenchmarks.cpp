@@ -1,5 +1,4 @@
 #include "Benchmarks.h"
-#include "GeneratedDatabases.h"
 #include "PeakMemory.h"
 
 #include "data/DatabaseConnection.h"
@@ -16,28 +15,49 @@
 
 namespace {
 
-// A whole generated reference exported once, then taken into a new reference
-// holding only the courts: reading the sheet, comparing it and writing every
-// composition and division, as `velmora-db import` does.
+// A team's phone book for every bundled court: ten compositions a court and
+// the divisions spread over them, each with its phone, hall and floor.
+void writePhoneBook(const QString &courtsOnly, const QString &path, int divisions)
+{
+    DatabaseConnection connection;
+    connection.setDatabasePath(courtsOnly);
+    connection.connectToDatabase();
+    TextTable table = referenceAsSheet(connection).table;
+    const QList<QStringList> courts = table.rows;
+    table.rows.clear();
+    constexpr int CompositionsPerCourt = 10;
+    for (int i = 0; i < divisions; ++i) {
+        QStringList row = courts[i % courts.size()];
+        const int composition = (i / int(courts.size())) % CompositionsPerCourt + 1;
+        row[2] = QString::number(composition);
+        row[3] = QStringLiteral("гражданский");
+        row[6] = QString::number(100 + i / int(courts.size() * CompositionsPerCourt));
+        row[7] = QStringLiteral("+7 (495) %1").arg(1000000 + i);
+        row[9] = QString::number(i % 900 + 100);
+        row[10] = QString::number(i % 9 + 1);
+        table.rows << row;
+    }
+    saveTable(table, path);
+}
+
+// The phone book taken into a new reference holding only the courts: reading
+// the sheet, comparing it and writing every composition and division, as
+// `velmora-db import` does.
 void importWholeReference(benchmark::State &state)
 {
     runReportingFailure(state, [&] {
         const int divisions = int(state.range(0));
         QTemporaryDir folder;
         const QString sheet = folder.filePath(QStringLiteral("reference.csv"));
-        {
-            DatabaseConnection source;
-            source.setDatabasePath(GeneratedDatabases::indexed(divisions));
-            source.setAccess(DatabaseConnection::Access::ReadOnly);
-            source.connectToDatabase();
-            saveTable(referenceAsSheet(source).table, sheet);
-        }
+        const QString courtsOnly = folder.filePath(QStringLiteral("courts.db"));
+        createReferenceDatabaseIfMissing(courtsOnly);
+        writePhoneBook(courtsOnly, sheet, divisions);
         int round = 0;
         qsizetype written = 0;
         for (auto _ : state) {
             state.PauseTiming();
             const QString target = folder.filePath(QStringLiteral("target-%1.db").arg(round++));
-            createReferenceDatabaseIfMissing(target);
+            QFile::copy(courtsOnly, target);
             DatabaseConnection connection;
             connection.setDatabasePath(target);
             connection.connectToDatabase();
@@ -45,7 +65,7 @@ void importWholeReference(benchmark::State &state)
 
             const ReferenceImportPlan plan = planReferenceImport(connection, readReferenceSheet(sheet));
             applyReferenceImport(connection, plan);
-            written = plan.changes.size();
+            written = plan.changeCount();
 
             state.PauseTiming();
             connection.disconnectFromDatabase();

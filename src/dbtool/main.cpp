@@ -144,14 +144,14 @@ QString changeLine(const ReferenceImportChange &change, bool done)
 
 int importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
 {
-    const ReferenceSheet sheet = readReferenceSheet(path);
+    ReferenceSheet sheet = readReferenceSheet(path);
     DatabaseConnection connection;
     connect(connection, location, dryRun ? DatabaseConnection::Access::ReadOnly : DatabaseConnection::Access::ReadWrite);
-    const ReferenceImportPlan plan = planReferenceImport(connection, sheet);
+    const ReferenceImportPlan plan = planReferenceImport(connection, std::move(sheet));
     if (!dryRun)
         applyReferenceImport(connection, plan);
-    for (const ReferenceImportChange &change : plan.changes)
-        out << changeLine(change, !dryRun) << '\n';
+    for (int i = 0; i < plan.changeCount(); ++i)
+        out << changeLine(plan.change(i), !dryRun) << '\n';
     for (const QString &line : plan.summary(!dryRun))
         out << line << '\n';
     if (dryRun)

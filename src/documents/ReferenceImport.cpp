@@ -14,6 +14,7 @@
 #include "documents/ReferenceSheet.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -88,6 +89,16 @@ ReadLevel readLevel(const DatabaseConnection &connection, int level)
     return read;
 }
 
+// Where a column stands among the columns of its own level.
+int slotOf(int column)
+{
+    const auto &columns = referenceSheetColumns();
+    int slot = 0;
+    for (int c = 0; c < column; ++c)
+        slot += columns[size_t(c)].level == columns[size_t(column)].level ? 1 : 0;
+    return slot;
+}
+
 // One court, composition or division as the sheet gives it: the values of
 // all its rows, which must agree wherever they are filled in.
 struct SheetEntity
@@ -97,9 +108,12 @@ struct SheetEntity
     // Its code or number.
     QString value;
     QString what;
-    // Per referenceSheetColumns() index; empty where no row fills it.
+    // Its level's columns only, a hundred thousand divisions being many;
+    // empty where no row fills it.
     QStringList values;
     QList<int> valueLines;
+
+    QString valueOf(int column) const { return values[slotOf(column)]; }
 };
 
 class Faults
@@ -153,8 +167,9 @@ SheetEntity &entityOf(SheetLevels &levels, int level, const QString &parent, con
     if (found != levels.index[level].constEnd())
         return levels.entities[level][*found];
     levels.index[level].insert(id, int(levels.entities[level].size()));
-    const int columnCount = int(referenceSheetColumns().size());
-    levels.entities[level].append({line, parent, value, what, QStringList(columnCount), QList<int>(columnCount, 0)});
+    const auto &columns = referenceSheetColumns();
+    const int slotCount = int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &c) { return c.level == level; }));
+    levels.entities[level].append({line, parent, value, what, QStringList(slotCount), QList<int>(slotCount, 0)});
     return levels.entities[level].last();
 }
 
@@ -164,24 +179,29 @@ void takeValues(SheetEntity &entity, const ReferenceSheetRow &row, int level, Fa
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[size_t(c)].level != level || columns[size_t(c)].identifies || row.cells[c].isEmpty())
             continue;
-        if (entity.values[c].isEmpty()) {
-            entity.values[c] = row.cells[c];
-            entity.valueLines[c] = row.line;
-        } else if (entity.values[c] != row.cells[c]) {
+        const int slot = slotOf(c);
+        if (entity.values[slot].isEmpty()) {
+            entity.values[slot] = row.cells[c];
+            entity.valueLines[slot] = row.line;
+        } else if (entity.values[slot] != row.cells[c]) {
             faults.add(row.line, c,
-                       QStringLiteral("%1 у %2, а в строке %3 — %4").arg(quoted(row.cells[c]), entity.what).arg(entity.valueLines[c]).arg(quoted(entity.values[c])));
+                       QStringLiteral("%1 у %2, а в строке %3 — %4")
+                           .arg(quoted(row.cells[c]), entity.what)
+                           .arg(entity.valueLines[slot])
+                           .arg(quoted(entity.values[slot])));
         }
     }
 }
 
-SheetLevels readSheetLevels(const ReferenceSheet &sheet, Faults &faults)
+SheetLevels readSheetLevels(ReferenceSheet &sheet, Faults &faults)
 {
     const int code = identifyingSheetColumn(CourtLevel);
     const int compositionNumber = identifyingSheetColumn(CompositionLevel);
     const int divisionNumber = identifyingSheetColumn(DivisionLevel);
     SheetLevels levels;
-    QHash<QString, int> divisionLines;
-    for (const ReferenceSheetRow &row : sheet.rows) {
+    for (ReferenceSheetRow &row : sheet.rows) {
+        // What the levels keep of a row is shared with it; the rest goes now.
+        const auto done = qScopeGuard([&row] { row.cells = {}; });
         const bool hasDivision = !row.cells[divisionNumber].isEmpty() || hasValuesOfLevel(row, DivisionLevel);
         const bool hasComposition = hasDivision || !row.cells[compositionNumber].isEmpty() || hasValuesOfLevel(row, CompositionLevel);
         if (row.cells[code].isEmpty()) {
@@ -208,16 +228,16 @@ SheetLevels readSheetLevels(const ReferenceSheet &sheet, Faults &faults)
         takeValues(composition, row, CompositionLevel, faults);
         if (!hasDivision)
             continue;
-        const QString divisionId = identity(identity(compositionId, row.cells[compositionNumber]), row.cells[divisionNumber]);
-        const auto earlier = divisionLines.constFind(divisionId);
-        if (earlier != divisionLines.constEnd()) {
+        const QString divisionParent = identity(compositionId, row.cells[compositionNumber]);
+        const auto earlier = levels.index[DivisionLevel].constFind(identity(divisionParent, row.cells[divisionNumber]));
+        if (earlier != levels.index[DivisionLevel].constEnd()) {
             faults.add(row.line, divisionNumber,
-                       QStringLiteral("отделение %1 %2 уже есть в строке %3").arg(row.cells[divisionNumber], compositionWhat).arg(*earlier));
+                       QStringLiteral("отделение %1 %2 уже есть в строке %3")
+                           .arg(row.cells[divisionNumber], compositionWhat)
+                           .arg(levels.entities[DivisionLevel][*earlier].line));
             continue;
         }
-        divisionLines.insert(divisionId, row.line);
-        SheetEntity &division = entityOf(levels, DivisionLevel, identity(compositionId, row.cells[compositionNumber]),
-                                         row.cells[divisionNumber], row.line,
+        SheetEntity &division = entityOf(levels, DivisionLevel, divisionParent, row.cells[divisionNumber], row.line,
                                          QStringLiteral("отделения %1 %2").arg(row.cells[divisionNumber], compositionWhat));
         takeValues(division, row, DivisionLevel, faults);
     }
@@ -235,9 +255,23 @@ QString changeName(int level, const QString &what)
 int ReferenceImportPlan::count(int level, bool added) const
 {
     int n = 0;
-    for (const ReferenceImportChange &change : changes)
-        n += change.level == level && change.added == added ? 1 : 0;
+    for (const Write &write : m_writes)
+        n += write.level == level && write.add == added ? 1 : 0;
     return n;
+}
+
+ReferenceImportChange ReferenceImportPlan::change(int index) const
+{
+    const Write &write = m_writes[m_shownOrder[index]];
+    ReferenceImportChange change{write.add, write.level, write.line, write.what, {}};
+    for (int i = 0; i < write.columns.size(); ++i) {
+        const ReferenceSheetColumn &column = referenceSheetColumns()[size_t(write.columns[i])];
+        if (write.add && (column.identifies || write.values[i].isEmpty()))
+            continue;
+        change.details << (write.add ? QStringLiteral("%1: %2").arg(column.heading, quoted(write.values[i]))
+                                     : QStringLiteral("%1: %2 → %3").arg(column.heading, quoted(write.oldValues[i]), quoted(write.values[i])));
+    }
+    return change;
 }
 
 QStringList ReferenceImportPlan::summary(bool done) const
@@ -254,10 +288,12 @@ QStringList ReferenceImportPlan::summary(bool done) const
     return lines + notes;
 }
 
-ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, const ReferenceSheet &sheet)
+ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, ReferenceSheet sheet)
 {
     Faults faults;
     const SheetLevels levels = readSheetLevels(sheet, faults);
+    // Every value the plan needs now lives in the levels.
+    sheet.rows = {};
 
     ReadLevel read[3];
     {
@@ -298,22 +334,19 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, co
                     continue;
                 }
                 keyOf[level].insert(sheetId, read[level].key(row));
-                ReferenceImportPlan::Write write{level, false, read[level].key(row), {}, {}, {}, read[level].rows[row], name};
-                ReferenceImportChange change{false, level, entity.line, name, {}};
+                ReferenceImportPlan::Write write{level, false, read[level].key(row), {}, {}, {}, read[level].rows[row], {}, name, entity.line};
                 for (int c = 0; c < int(columns.size()); ++c) {
-                    if (columns[size_t(c)].level != level || entity.values[c].isEmpty())
+                    if (columns[size_t(c)].level != level || entity.valueOf(c).isEmpty())
                         continue;
                     const QString old = read[level].rows[row].text(read[level].columnOf[c]);
-                    if (old == entity.values[c])
+                    if (old == entity.valueOf(c))
                         continue;
                     write.columns << c;
-                    write.values << entity.values[c];
-                    change.details << QStringLiteral("%1: %2 → %3").arg(heading(c), quoted(old), quoted(entity.values[c]));
+                    write.values << entity.valueOf(c);
+                    write.oldValues << old;
                 }
-                if (!write.columns.isEmpty()) {
+                if (!write.columns.isEmpty())
                     plan.m_writes << write;
-                    plan.changes << change;
-                }
                 continue;
             }
             if (level == CourtLevel && !isKnownCourtCodeShape(value)) {
@@ -321,32 +354,32 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, co
                            QStringLiteral("%1 — не код арбитражного суда, и в справочнике такого суда нет").arg(quoted(value)));
                 continue;
             }
-            if (level == CourtLevel && entity.values[identifying + 1].isEmpty()) {
+            if (level == CourtLevel && entity.valueOf(identifying + 1).isEmpty()) {
                 faults.add(entity.line, identifying + 1,
                            QStringLiteral("суда %1 в справочнике нет, а его название не указано").arg(value));
                 continue;
             }
             const QString key = TDM::newguid();
             keyOf[level].insert(sheetId, key);
-            ReferenceImportPlan::Write write{level, true, key, parentKey, {}, {}, {}, name};
-            ReferenceImportChange change{true, level, entity.line, name, {}};
+            ReferenceImportPlan::Write write{level, true, key, parentKey, {}, {}, {}, {}, name, entity.line};
             for (int c = 0; c < int(columns.size()); ++c) {
                 if (columns[size_t(c)].level != level)
                     continue;
-                const QString written = columns[size_t(c)].identifies ? value : entity.values[c];
                 write.columns << c;
-                write.values << written;
-                if (!columns[size_t(c)].identifies && !written.isEmpty())
-                    change.details << QStringLiteral("%1: %2").arg(heading(c), quoted(written));
+                write.values << (columns[size_t(c)].identifies ? value : entity.valueOf(c));
             }
             plan.m_writes << write;
-            plan.changes << change;
         }
     }
     faults.raiseIfAny();
     // Row by row, as the user reads the sheet; a row's court before its composition.
-    std::stable_sort(plan.changes.begin(), plan.changes.end(), [](const ReferenceImportChange &a, const ReferenceImportChange &b) {
-        return a.line != b.line ? a.line < b.line : a.level < b.level;
+    plan.m_shownOrder.reserve(plan.m_writes.size());
+    for (int i = 0; i < plan.m_writes.size(); ++i)
+        plan.m_shownOrder << i;
+    std::stable_sort(plan.m_shownOrder.begin(), plan.m_shownOrder.end(), [&plan](int a, int b) {
+        const auto &left = plan.m_writes[a];
+        const auto &right = plan.m_writes[b];
+        return left.line != right.line ? left.line < right.line : left.level < right.level;
     });
 
     if (!sheet.unknownHeadings.isEmpty()) {

@@ -30,16 +30,19 @@ struct ReferenceImportChange
 class ReferenceImportPlan
 {
 public:
-    QList<ReferenceImportChange> changes;
     // Columns the sheet has that the reference has not, rows the sheet does not name.
     QStringList notes;
 
+    // The changes row by row, as the sheet names them. Made when asked: a
+    // sheet of a hundred thousand divisions is not held twice.
+    int changeCount() const { return int(m_writes.size()); }
+    ReferenceImportChange change(int index) const;
     int count(int level, bool added) const;
     // «Будет добавлено: судов 1, составов 2, отделений 5; изменено: …» and the notes.
     QStringList summary(bool done) const;
 
 private:
-    friend ReferenceImportPlan planReferenceImport(const DatabaseConnection &, const ReferenceSheet &);
+    friend ReferenceImportPlan planReferenceImport(const DatabaseConnection &, ReferenceSheet);
     friend void applyReferenceImport(DatabaseConnection &, const ReferenceImportPlan &);
 
     struct Write
@@ -52,11 +55,16 @@ private:
         // an empty value of an added row is written as null.
         QList<int> columns;
         QStringList values;
-        // The row as read, for a change.
+        // The row as read, and the values it held in those columns, for a change.
         PackedRow read;
+        QStringList oldValues;
         QString what;
+        int line = 0;
     };
+    // Parents before children, the order they are written in.
     QList<Write> m_writes;
+    // m_writes by line of the sheet.
+    QList<int> m_shownOrder;
 };
 
 // Reads the reference in one snapshot and compares it with the sheet: a
@@ -64,7 +72,7 @@ private:
 // its composition and number. An empty cell never clears a value; nothing is
 // ever deleted. Raises DocumentError listing every faulty line of the sheet
 // (with its column) when the sheet cannot be taken as it is.
-ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, const ReferenceSheet &sheet);
+ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, ReferenceSheet sheet);
 
 // Writes the plan in one transaction; raises DatabaseError, with nothing
 // written, when another program changed a row the plan read or added a row

@@ -8,6 +8,8 @@
 
 #include <csv.h>
 
+#include <exception>
+#include <functional>
 #include <new>
 
 namespace {
@@ -17,11 +19,8 @@ namespace {
 // an allocation failure.
 constexpr qint64 MaxCsvBytes = qint64(512) * 1024 * 1024;
 
-struct Cells
-{
-    int line = 0;
-    QStringList cells;
-};
+// Rows reach the sheet one at a time, so a large sheet is never held twice.
+using RowSink = std::function<void(int line, QStringList &cells)>;
 
 // "Лист1!C12" → column 2, row 12; nothing for a place of another shape.
 bool parseCellPlace(const QString &place, QString &sheet, int &column, int &row)
@@ -41,11 +40,12 @@ bool parseCellPlace(const QString &place, QString &sheet, int &column, int &row)
     return letters > 0 && isNumber && row > 0;
 }
 
-QList<Cells> readWorkbookRows(const QString &path)
+void readWorkbookRows(const QString &path, const RowSink &sink)
 {
-    QList<Cells> rows;
     QString firstSheet;
     bool isSheet = true;
+    int line = 0;
+    QStringList cells;
     readDocument(path, {[&](const TextPiece &piece) {
                             QString sheet;
                             int column = 0;
@@ -58,9 +58,12 @@ QList<Cells> readWorkbookRows(const QString &path)
                                 firstSheet = sheet;
                             if (sheet != firstSheet)
                                 return false;
-                            if (rows.isEmpty() || rows.last().line != row)
-                                rows.append(Cells{row, {}});
-                            QStringList &cells = rows.last().cells;
+                            if (row != line) {
+                                if (line > 0)
+                                    sink(line, cells);
+                                line = row;
+                                cells.clear();
+                            }
                             while (cells.size() <= column)
                                 cells << QString();
                             cells[column] = piece.text;
@@ -69,12 +72,16 @@ QList<Cells> readWorkbookRows(const QString &path)
                         {}});
     if (!isSheet)
         throw DocumentError(QStringLiteral("это не таблица: справочник загружается из книги Excel (.xlsx) или файла CSV"));
-    return rows;
+    if (line > 0)
+        sink(line, cells);
 }
 
 struct CsvReading
 {
-    QList<Cells> rows;
+    const RowSink &sink;
+    // An error of the sink, kept until the C parser has returned: an
+    // exception must not unwind through its frames.
+    std::exception_ptr failure;
     QStringList current;
     int line = 1;
     int recordLine = 1;
@@ -96,8 +103,13 @@ void takeField(void *field, size_t length, void *data)
 void endRecord(int terminator, void *data)
 {
     auto &reading = *static_cast<CsvReading *>(data);
-    if (!reading.current.isEmpty())
-        reading.rows.append(Cells{reading.recordLine, reading.current});
+    if (!reading.current.isEmpty() && !reading.failure) {
+        try {
+            reading.sink(reading.recordLine, reading.current);
+        } catch (...) {
+            reading.failure = std::current_exception();
+        }
+    }
     reading.current.clear();
     reading.line += reading.newlinesInFields;
     reading.newlinesInFields = 0;
@@ -125,7 +137,7 @@ unsigned char separatorOf(const QByteArray &text)
     return best;
 }
 
-QList<Cells> readCsvRows(const QString &path)
+void readCsvRows(const QString &path, const RowSink &sink)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -141,16 +153,17 @@ QList<Cells> readCsvRows(const QString &path)
         throw std::bad_alloc();
     csv_set_delim(&parser, separatorOf(text));
     csv_set_space_func(&parser, noBlanksAroundValues);
-    CsvReading reading;
+    CsvReading reading{sink, {}};
     const size_t parsed = csv_parse(&parser, text.constData(), size_t(text.size()), takeField, endRecord, &reading);
     const int error = parsed == size_t(text.size()) ? CSV_SUCCESS : csv_error(&parser);
     csv_fini(&parser, takeField, endRecord, &reading);
     csv_free(&parser);
+    if (reading.failure)
+        std::rethrow_exception(reading.failure);
     if (error == CSV_ENOMEM || error == CSV_ETOOBIG)
         throw std::bad_alloc();
     if (error != CSV_SUCCESS)
         throw DocumentError(QStringLiteral("строка %1: %2").arg(reading.line).arg(QString::fromUtf8(csv_strerror(error))));
-    return reading.rows;
 }
 
 bool isZipArchive(const QString &path)
@@ -208,52 +221,59 @@ int identifyingSheetColumn(int level)
 
 ReferenceSheet readReferenceSheet(const QString &path)
 {
-    QList<Cells> rows;
-    try {
-        rows = isZipArchive(path) ? readWorkbookRows(path) : readCsvRows(path);
-    } catch (const std::bad_alloc &) {
-        throw DocumentError(QStringLiteral("не хватило памяти, чтобы прочитать таблицу"));
-    }
-    while (!rows.isEmpty() && isBlank(rows.first().cells))
-        rows.removeFirst();
-    if (rows.isEmpty())
-        throw DocumentError(QStringLiteral("таблица пуста: в ней нет даже строки заголовков"));
-
     const auto &columns = referenceSheetColumns();
     ReferenceSheet sheet;
     sheet.hasColumn = QList<bool>(qsizetype(columns.size()), false);
     QList<int> sheetColumnOf(qsizetype(columns.size()), -1);
-    const Cells headings = rows.takeFirst();
-    for (int i = 0; i < headings.cells.size(); ++i) {
-        const QString heading = headings.cells[i].trimmed();
-        if (heading.isEmpty())
-            continue;
-        int ours = -1;
-        for (int c = 0; c < int(columns.size()); ++c) {
-            if (columns[c].heading.compare(heading, Qt::CaseInsensitive) == 0)
-                ours = c;
+    int headingLine = 0;
+    auto takeHeadings = [&](int line, const QStringList &cells) {
+        headingLine = line;
+        for (int i = 0; i < cells.size(); ++i) {
+            const QString heading = cells[i].trimmed();
+            if (heading.isEmpty())
+                continue;
+            int ours = -1;
+            for (int c = 0; c < int(columns.size()); ++c) {
+                if (columns[size_t(c)].heading.compare(heading, Qt::CaseInsensitive) == 0)
+                    ours = c;
+            }
+            if (ours < 0) {
+                sheet.unknownHeadings << heading;
+            } else if (sheet.hasColumn[ours]) {
+                throw DocumentError(QStringLiteral("строка %1: столбец «%2» встречается дважды").arg(line).arg(heading));
+            } else {
+                sheet.hasColumn[ours] = true;
+                sheetColumnOf[ours] = i;
+            }
         }
-        if (ours < 0) {
-            sheet.unknownHeadings << heading;
-        } else if (sheet.hasColumn[ours]) {
-            throw DocumentError(QStringLiteral("строка %1: столбец «%2» встречается дважды").arg(headings.line).arg(heading));
-        } else {
-            sheet.hasColumn[ours] = true;
-            sheetColumnOf[ours] = i;
+        if (!sheet.hasColumn[identifyingSheetColumn(CourtLevel)])
+            throw DocumentError(QStringLiteral("строка %1: нет столбца «%2»; заголовки справочника: %3")
+                                    .arg(line)
+                                    .arg(columns[size_t(identifyingSheetColumn(CourtLevel))].heading,
+                                         referenceSheetHeadings().join(QStringLiteral(", "))));
+    };
+    const RowSink take = [&](int line, QStringList &cells) {
+        if (isBlank(cells))
+            return;
+        if (headingLine == 0) {
+            takeHeadings(line, cells);
+            return;
         }
-    }
-    if (!sheet.hasColumn[identifyingSheetColumn(CourtLevel)])
-        throw DocumentError(QStringLiteral("строка %1: нет столбца «%2»; заголовки справочника: %3")
-                                .arg(headings.line)
-                                .arg(columns[identifyingSheetColumn(CourtLevel)].heading, referenceSheetHeadings().join(QStringLiteral(", "))));
-
-    for (const Cells &row : rows) {
-        if (isBlank(row.cells))
-            continue;
-        ReferenceSheetRow ours{row.line, {}};
+        ReferenceSheetRow row{line, {}};
+        row.cells.reserve(qsizetype(columns.size()));
         for (int c = 0; c < int(columns.size()); ++c)
-            ours.cells << (sheetColumnOf[c] < 0 ? QString() : row.cells.value(sheetColumnOf[c]).trimmed());
-        sheet.rows.append(ours);
+            row.cells << (sheetColumnOf[c] < 0 ? QString() : cells.value(sheetColumnOf[c]).trimmed());
+        sheet.rows.append(std::move(row));
+    };
+    try {
+        if (isZipArchive(path))
+            readWorkbookRows(path, take);
+        else
+            readCsvRows(path, take);
+    } catch (const std::bad_alloc &) {
+        throw DocumentError(QStringLiteral("не хватило памяти, чтобы прочитать таблицу"));
     }
+    if (headingLine == 0)
+        throw DocumentError(QStringLiteral("таблица пуста: в ней нет даже строки заголовков"));
     return sheet;
 }

@@ -157,7 +157,7 @@ TEST_P(ReferenceRoundTripTest, ImportedSheetDecodesAsTheOriginal)
         EXPECT_EQ(answer(after, number), answer(before, number)) << number.toStdString();
 
     const QStringList imported = allRows(target);
-    EXPECT_TRUE(plan(target, path).changes.isEmpty());
+    EXPECT_TRUE(plan(target, path).changeCount() == 0);
     import(target, path);
     EXPECT_EQ(allRows(target), imported);
 }
@@ -222,17 +222,18 @@ TEST_P(ReferenceImportTest, ChangedPhoneIsListedThenWrittenOnceAndNothingElse)
     const QString path = sheetWithPhone(QStringLiteral("495-000-00-00"));
 
     const ReferenceImportPlan dryRun = plan(reference, path);
-    ASSERT_EQ(dryRun.changes.size(), 1);
-    EXPECT_FALSE(dryRun.changes[0].added);
-    EXPECT_EQ(dryRun.changes[0].what, QStringLiteral("отделение 101 состава 1 суда А40"));
-    EXPECT_EQ(dryRun.changes[0].details, QStringList{QStringLiteral("Телефон: «495-111-11-11» → «495-000-00-00»")});
+    ASSERT_EQ(dryRun.changeCount(), 1);
+    const ReferenceImportChange change = dryRun.change(0);
+    EXPECT_FALSE(change.added);
+    EXPECT_EQ(change.what, QStringLiteral("отделение 101 состава 1 суда А40"));
+    EXPECT_EQ(change.details, QStringList{QStringLiteral("Телефон: «495-111-11-11» → «495-000-00-00»")});
     EXPECT_EQ(allRows(reference), before) << "planning writes nothing";
 
     import(reference, path);
     QStringList expected = before;
     expected.replaceInStrings(QStringLiteral("separation|{D101}|{S1}|101|495-111-11-11|"), QStringLiteral("separation|{D101}|{S1}|101|495-000-00-00|"));
     EXPECT_EQ(allRows(reference), expected);
-    EXPECT_TRUE(plan(reference, path).changes.isEmpty());
+    EXPECT_TRUE(plan(reference, path).changeCount() == 0);
 }
 
 // An empty cell leaves a value as it is: a sheet that fills only some columns
@@ -243,7 +244,7 @@ TEST_P(ReferenceImportTest, EmptyCellsAndMissingColumnsLeaveValuesAlone)
     const QString path = writeCsv(folder, QStringLiteral("Код суда;Номер состава;Номер отделения;Телефон\n"
                                                          "А40;1;101;\n"
                                                          "А40;10;;\n"));
-    EXPECT_TRUE(plan(reference, path).changes.isEmpty());
+    EXPECT_TRUE(plan(reference, path).changeCount() == 0);
     import(reference, path);
     EXPECT_EQ(allRows(reference), before);
 }
@@ -259,7 +260,7 @@ TEST_P(ReferenceImportTest, AnotherProgramsChangeBetweenReadingAndWritingIsNotOv
 
     Connected target(reference);
     const ReferenceImportPlan planned = planReferenceImport(target.connection, readReferenceSheet(path));
-    ASSERT_EQ(planned.changes.size(), 2);
+    ASSERT_EQ(planned.changeCount(), 2);
     reference.execute(QStringLiteral("UPDATE separation SET Phone = 'другая программа' WHERE GUID = '{D101}'"));
     const QStringList changedByTheOther = allRows(reference);
 
@@ -272,7 +273,7 @@ TEST_P(ReferenceImportTest, RowAddedMeanwhileByAnotherProgramIsNotAddedTwice)
     const QString path = writeCsv(folder, QStringLiteral("Код суда;Номер состава;Номер отделения;Телефон\nА40;1;103;495-103\n"));
     Connected target(reference);
     const ReferenceImportPlan planned = planReferenceImport(target.connection, readReferenceSheet(path));
-    ASSERT_EQ(planned.changes.size(), 1);
+    ASSERT_EQ(planned.changeCount(), 1);
     reference.execute(QStringLiteral("INSERT INTO separation VALUES ('{D103}', '{S1}', '103', 'чужой', '', '', '')"));
     const QStringList addedByTheOther = allRows(reference);
 
@@ -369,7 +370,7 @@ TEST(ReferenceSheetTest, HeadingsInAnyOrderAndCaseAndAnUnknownColumnIsNamed)
 
     const TestReference reference(TestReference::Engine::File, fullSql());
     const ReferenceImportPlan planned = plan(reference, path);
-    EXPECT_TRUE(planned.changes.isEmpty());
+    EXPECT_TRUE(planned.changeCount() == 0);
     EXPECT_TRUE(planned.summary(false).join(QLatin1Char('\n')).contains(QStringLiteral("«Примечание»")));
 }
 

@@ -136,7 +136,7 @@ void extract(benchmark::State &state, int numbers)
 
             const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) {
                 readTextLines(text, writer.sinkFor(QStringLiteral("bench.txt")));
-                if (!writer.everyCourtFound())
+                if (!writer.everyArbitrationCourtFound())
                     throw std::runtime_error("a court of the generated file was not found");
             });
 

@@ -1,5 +1,7 @@
 // velmora-db: makes, copies and checks the reference, in a file or on a server.
 
+#include "VelmoraVersion.h"
+#include "cli/ExitStatus.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/ReferenceCheck.h"
@@ -19,37 +21,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
-enum ExitStatus { Done = 0, ProblemsFound = 1, UsageOrDatabaseError = 2 };
-
-const char HelpText[] = "Использование: velmora-db create БАЗА\n"
-                        "               velmora-db copy [--replace] ИСТОЧНИК ЦЕЛЬ\n"
-                        "               velmora-db check БАЗА\n"
-                        "               velmora-db export БАЗА ФАЙЛ\n"
-                        "               velmora-db import [--dry-run] ФАЙЛ БАЗА\n"
-                        "БАЗА — путь к файлу SQLite или адрес сервера PostgreSQL (postgresql://… или postgres://…).\n"
-                        "  create   создаёт пустой справочник со всеми арбитражными судами: новый файл\n"
-                        "           или таблицы, ключи и индексы в пустой базе на сервере;\n"
-                        "  copy     копирует три таблицы справочника с ключами одной транзакцией;\n"
-                        "           цель — новый файл или база без строк справочника (--replace сначала\n"
-                        "           удаляет строки цели);\n"
-                        "  check    сообщает о составах и отделениях без родителя или без номера,\n"
-                        "           строках без ключа или с повторяющимся ключом и кодах судов\n"
-                        "           неизвестного вида;\n"
-                        "  export   выгружает справочник в таблицу: книгу Excel (ФАЙЛ.xlsx) или CSV,\n"
-                        "           строка на отделение, с его составом и судом;\n"
-                        "  import   приводит справочник в соответствие с такой таблицей: добавляет\n"
-                        "           новые суды, составы и отделения и меняет значения, ничего не\n"
-                        "           удаляя; пустая ячейка значения не стирает. --dry-run только\n"
-                        "           показывает, что будет добавлено и изменено.\n"
-                        "Код выхода: 0 — сделано (check: ошибок нет), 1 — check нашёл ошибки,\n"
-                        "2 — ошибка в параметрах или в базе данных.\n";
-
-int fail(const QString &message)
+ExitStatus fail(const QString &message)
 {
     QTextStream(stderr) << "velmora-db: " << QString(message).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
-    return UsageOrDatabaseError;
+    return ExitStatus::Failure;
 }
 
 void connect(DatabaseConnection &connection, const QString &location, DatabaseConnection::Access access)
@@ -59,14 +39,14 @@ void connect(DatabaseConnection &connection, const QString &location, DatabaseCo
     connection.connectToDatabase();
 }
 
-int create(const QString &location, QTextStream &out)
+ExitStatus create(const QString &location, QTextStream &out)
 {
     if (!isServerLocation(location)) {
         if (QFileInfo::exists(location))
             return fail(QStringLiteral("файл «%1» уже есть; справочник не создан.").arg(location));
         createReferenceDatabaseIfMissing(location);
         out << "Справочник создан: " << location << '\n';
-        return Done;
+        return ExitStatus::Success;
     }
     DatabaseConnection connection;
     connect(connection, location, DatabaseConnection::Access::ReadWrite);
@@ -80,10 +60,10 @@ int create(const QString &location, QTextStream &out)
     writeBundledCourts(connection);
     transaction.commit();
     out << "Справочник создан: " << connection.shownLocation() << '\n';
-    return Done;
+    return ExitStatus::Success;
 }
 
-int copy(const QString &sourceLocation, const QString &targetLocation, bool replace, QTextStream &out)
+ExitStatus copy(const QString &sourceLocation, const QString &targetLocation, bool replace, QTextStream &out)
 {
     DatabaseConnection source;
     connect(source, sourceLocation, DatabaseConnection::Access::ReadOnly);
@@ -104,10 +84,10 @@ int copy(const QString &sourceLocation, const QString &targetLocation, bool repl
             QFile::remove(targetLocation);
         throw;
     }
-    return Done;
+    return ExitStatus::Success;
 }
 
-int check(const QString &location, QTextStream &out)
+ExitStatus check(const QString &location, QTextStream &out)
 {
     DatabaseConnection connection;
     connect(connection, location, DatabaseConnection::Access::ReadOnly);
@@ -117,19 +97,23 @@ int check(const QString &location, QTextStream &out)
     out << (problems.isEmpty() ? QStringLiteral("Ошибок нет: %1").arg(connection.shownLocation())
                                : QStringLiteral("Ошибок: %1 в %2").arg(problems.size()).arg(connection.shownLocation()))
         << '\n';
-    return problems.isEmpty() ? Done : ProblemsFound;
+    return problems.isEmpty() ? ExitStatus::Success : ExitStatus::NotAllWell;
 }
 
-int exportSheet(const QString &location, const QString &path, QTextStream &out)
+ExitStatus exportSheet(const QString &location, const QString &path, QTextStream &out)
 {
     DatabaseConnection connection;
     connect(connection, location, DatabaseConnection::Access::ReadOnly);
     const ReferenceExport exported = referenceAsSheet(connection);
-    saveTable(exported.table, path);
+    try {
+        saveTable(exported.table, path);
+    } catch (const DocumentError &error) {
+        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
     out << "Справочник " << connection.shownLocation() << " выгружен в " << path << ": строк " << exported.table.rows.size() << '\n';
     for (const QString &note : exported.notes)
         out << "  " << note << '\n';
-    return Done;
+    return ExitStatus::Success;
 }
 
 QString changeLine(const ReferenceImportChange &change, bool done)
@@ -142,9 +126,14 @@ QString changeLine(const ReferenceImportChange &change, bool done)
     return line;
 }
 
-int importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
+ExitStatus importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
 {
-    ReferenceSheet sheet = readReferenceSheet(path);
+    ReferenceSheet sheet;
+    try {
+        sheet = readReferenceSheet(path);
+    } catch (const DocumentError &error) {
+        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
     DatabaseConnection connection;
     connect(connection, location, dryRun ? DatabaseConnection::Access::ReadOnly : DatabaseConnection::Access::ReadWrite);
     const ReferenceImportPlan plan = planReferenceImport(connection, std::move(sheet));
@@ -156,41 +145,132 @@ int importSheet(const QString &path, const QString &location, bool dryRun, QText
         out << line << '\n';
     if (dryRun)
         out << "Ничего не записано (--dry-run).\n";
-    return Done;
+    return ExitStatus::Success;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// What a subcommand was given: its operands in order and its options.
+struct Invocation
 {
-    QCoreApplication application(argc, argv);
-    QStringList words = application.arguments().mid(1);
-    QTextStream out(stdout);
-    if (words.contains(QStringLiteral("--help"))) {
-        out << QString::fromUtf8(HelpText);
-        return Done;
+    QStringList operands;
+    QStringList options;
+};
+
+struct Subcommand
+{
+    const char *name;
+    const char *operands; // as the help shows them, after the options, one word each
+    QStringList options;
+    const char *description; // the help's lines, indented
+    std::function<ExitStatus(const Invocation &, QTextStream &)> run;
+};
+
+// Every subcommand, in the help's order; a new one is a row here.
+const QList<Subcommand> &subcommands()
+{
+    static const QList<Subcommand> table = {
+        {"create",
+         "БАЗА",
+         {},
+         "создаёт пустой справочник со всеми арбитражными судами: новый файл\n"
+         "или таблицы, ключи и индексы в пустой базе на сервере;",
+         [](const Invocation &given, QTextStream &out) { return create(given.operands[0], out); }},
+        {"copy",
+         "ИСТОЧНИК ЦЕЛЬ",
+         {QStringLiteral("--replace")},
+         "копирует три таблицы справочника с ключами одной транзакцией;\n"
+         "цель — новый файл или база без строк справочника (--replace сначала\n"
+         "удаляет строки цели);",
+         [](const Invocation &given, QTextStream &out) {
+             return copy(given.operands[0], given.operands[1], given.options.contains(QStringLiteral("--replace")), out);
+         }},
+        {"check",
+         "БАЗА",
+         {},
+         "сообщает о составах и отделениях без родителя или без номера,\n"
+         "строках без ключа или с повторяющимся ключом и кодах судов\n"
+         "неизвестного вида;",
+         [](const Invocation &given, QTextStream &out) { return check(given.operands[0], out); }},
+        {"export",
+         "БАЗА ФАЙЛ",
+         {},
+         "выгружает справочник в таблицу: книгу Excel (ФАЙЛ.xlsx) или CSV,\n"
+         "строка на отделение, с его составом и судом;",
+         [](const Invocation &given, QTextStream &out) { return exportSheet(given.operands[0], given.operands[1], out); }},
+        {"import",
+         "ФАЙЛ БАЗА",
+         {QStringLiteral("--dry-run")},
+         "приводит справочник в соответствие с такой таблицей: добавляет\n"
+         "новые суды, составы и отделения и меняет значения, ничего не\n"
+         "удаляя; пустая ячейка значения не стирает (--dry-run только\n"
+         "показывает, что будет добавлено и изменено).",
+         [](const Invocation &given, QTextStream &out) {
+             return importSheet(given.operands[0], given.operands[1], given.options.contains(QStringLiteral("--dry-run")), out);
+         }},
+    };
+    return table;
+}
+
+QString synopsis(const Subcommand &subcommand)
+{
+    QString line = QLatin1String(subcommand.name);
+    for (const QString &option : subcommand.options)
+        line += QStringLiteral(" [%1]").arg(option);
+    return line + QLatin1Char(' ') + QString::fromUtf8(subcommand.operands);
+}
+
+QString helpText()
+{
+    QString help;
+    for (const Subcommand &subcommand : subcommands())
+        help += (help.isEmpty() ? QStringLiteral("Использование: velmora-db ") : QStringLiteral("               velmora-db "))
+            + synopsis(subcommand) + QLatin1Char('\n');
+    help += QStringLiteral("               velmora-db -h | --help | --version\n"
+                           "БАЗА — путь к файлу SQLite или адрес сервера PostgreSQL (postgresql://… или postgres://…).\n");
+    for (const Subcommand &subcommand : subcommands()) {
+        const QStringList lines = QString::fromUtf8(subcommand.description).split(QLatin1Char('\n'));
+        help += QStringLiteral("  %1 %2\n").arg(QLatin1String(subcommand.name), -8).arg(lines[0]);
+        for (const QString &line : lines.mid(1))
+            help += QString(11, QLatin1Char(' ')) + line + QLatin1Char('\n');
     }
-    const bool replace = words.removeAll(QStringLiteral("--replace")) > 0;
-    const bool dryRun = words.removeAll(QStringLiteral("--dry-run")) > 0;
-    const QString command = words.value(0);
-    const QStringList locations = words.mid(1);
-    const bool fits = (command == QLatin1String("create") && locations.size() == 1 && !replace && !dryRun)
-        || (command == QLatin1String("copy") && locations.size() == 2 && !dryRun)
-        || (command == QLatin1String("check") && locations.size() == 1 && !replace && !dryRun)
-        || (command == QLatin1String("export") && locations.size() == 2 && !replace && !dryRun)
-        || (command == QLatin1String("import") && locations.size() == 2 && !replace);
-    if (!fits)
-        return fail(QStringLiteral("неверные параметры; см. velmora-db --help"));
+    return help + exitStatusHelp(DatabaseToolExitStatuses);
+}
+
+// Options may stand anywhere before "--"; the first other word names the subcommand.
+ExitStatus run(const QStringList &words, QTextStream &out)
+{
+    Invocation given;
+    bool onlyOperands = false;
+    for (const QString &word : words) {
+        if (!onlyOperands && word == QLatin1String("--"))
+            onlyOperands = true;
+        else if (!onlyOperands && word.size() > 1 && word.startsWith(QLatin1Char('-')))
+            given.options << word;
+        else
+            given.operands << word;
+    }
+    if (given.options.contains(QStringLiteral("-h")) || given.options.contains(QStringLiteral("--help"))) {
+        out << helpText();
+        return ExitStatus::Success;
+    }
+    if (given.options.contains(QStringLiteral("--version"))) {
+        out << "velmora-db " << VelmoraVersion << '\n';
+        return ExitStatus::Success;
+    }
+    if (given.operands.isEmpty())
+        return fail(QStringLiteral("не указана команда; см. velmora-db --help"));
+    const QString name = given.operands.takeFirst();
+    const auto subcommand = std::find_if(subcommands().begin(), subcommands().end(),
+                                         [&](const Subcommand &candidate) { return name == QLatin1String(candidate.name); });
+    if (subcommand == subcommands().end())
+        return fail(QStringLiteral("неизвестная команда %1; см. velmora-db --help").arg(name));
+    for (const QString &option : given.options) {
+        if (!subcommand->options.contains(option))
+            return fail(QStringLiteral("у команды %1 нет параметра %2; см. velmora-db --help").arg(name, option));
+    }
+    if (given.operands.size() != QString::fromUtf8(subcommand->operands).split(QLatin1Char(' ')).size())
+        return fail(QStringLiteral("нужно: velmora-db %1; см. velmora-db --help").arg(synopsis(*subcommand)));
     try {
-        if (command == QLatin1String("create"))
-            return create(locations[0], out);
-        if (command == QLatin1String("copy"))
-            return copy(locations[0], locations[1], replace, out);
-        if (command == QLatin1String("export"))
-            return exportSheet(locations[0], locations[1], out);
-        if (command == QLatin1String("import"))
-            return importSheet(locations[0], locations[1], dryRun, out);
-        return check(locations[0], out);
+        return subcommand->run(given, out);
     } catch (const DatabaseError &error) {
         out.flush();
         return fail(error.message());
@@ -198,10 +278,19 @@ int main(int argc, char *argv[])
         out.flush();
         // A refused sheet lists its faulty lines, one fault a line.
         QStringList lines = error.message().split(QLatin1Char('\n'));
-        const QString file = command == QLatin1String("import") ? locations[0] : locations[1];
-        QTextStream(stderr) << "velmora-db: " << file << ": " << lines.takeFirst() << '\n';
+        QTextStream err(stderr);
+        err << "velmora-db: " << lines.takeFirst() << '\n';
         for (const QString &line : lines)
-            QTextStream(stderr) << "  " << line << '\n';
-        return UsageOrDatabaseError;
+            err << "  " << line << '\n';
+        return ExitStatus::Failure;
     }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    return int(run(application.arguments().mid(1), out));
 }

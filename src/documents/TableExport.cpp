@@ -1,5 +1,6 @@
 #include "TableExport.h"
 
+#include "documents/DelimitedCells.h"
 #include "documents/DocumentError.h"
 
 #include <QDir>
@@ -12,16 +13,6 @@
 #include <filesystem>
 
 namespace {
-
-QString tsvCell(const QString &text)
-{
-    QString value = text;
-    for (QChar &c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return value;
-}
 
 QString csvCell(const QString &value)
 {

@@ -4,6 +4,8 @@
 #include "support/ScratchDatabase.h"
 #include "support/TestReference.h"
 
+#include "decoder/StructInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -27,10 +30,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        runSql(QByteArray(CourtsFixtureSql) + "UPDATE structures SET StructureType = 'с\ttабуляцией' WHERE GUID = '{S2}';");
+    }
+
+    void runSql(const QByteArray &sql)
+    {
         QProcess shell;
         shell.start(QStringLiteral("sqlite3"), {databasePath});
         ASSERT_TRUE(shell.waitForStarted());
-        shell.write(QByteArray(CourtsFixtureSql) + "UPDATE structures SET StructureType = 'с\ttабуляцией' WHERE GUID = '{S2}';");
+        shell.write(sql);
         shell.closeWriteChannel();
         ASSERT_TRUE(shell.waitForFinished());
         ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
@@ -85,10 +93,14 @@ TEST_F(DecodeCommandTest, ReadsStandardInputSkippingBlankLines)
                                   "А40-1/08-102-1\r\n\n   \nА41-2/2019\n");
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), 3);
+    // The scripts' keys keep their places; the readable columns follow them.
     EXPECT_EQ(run.out[0],
               QStringLiteral("input\tsnum\tstype\tsfaxnum\tsudname\tjobnum\tyear\tjobnum_in_struct\tcodsud\t"
-                             "sepnum\terror\totdelphone\tvnphone\tzal\tfloor\totdphone\tnumber\tfull_year\texplanation"));
-    EXPECT_EQ(run.out[1].split(QLatin1Char('\t')).size(), 19);
+                             "sepnum\terror\totdelphone\tvnphone\tzal\tfloor\totdphone\tnumber\tfull_year\texplanation\t"
+                             "found\tcourt_name\tcourt_code\tcase_in_year\tcase_year\tdivision\tcase_in_division\t"
+                             "division_phone\tdivision_extension\tcomposition\tcomposition_type\tcomposition_fax\t"
+                             "division_hall\tdivision_floor"));
+    EXPECT_EQ(run.out[1].split(QLatin1Char('\t')).size(), 33);
     EXPECT_TRUE(run.out[1].startsWith(QStringLiteral("А40-1/08-102-1\t1\tгражданский\t"))) << run.out[1].toStdString();
     EXPECT_TRUE(run.out[2].contains(QStringLiteral("\tАрбитражный суд Московской области\t2\t2019\t\tА41\t\tOK\t")));
 }
@@ -108,13 +120,149 @@ TEST_F(DecodeCommandTest, JsonGivesOneObjectPerLineWithEveryField)
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.out.size(), 2);
     const QJsonObject found = QJsonDocument::fromJson(run.out[0].toUtf8()).object();
-    EXPECT_EQ(found.size(), 19);
+    EXPECT_EQ(found.size(), 33);
     EXPECT_EQ(found.value(QStringLiteral("input")).toString(), QStringLiteral("А40-1234/08-101-503"));
     EXPECT_EQ(found.value(QStringLiteral("zal")).toString(), QStringLiteral("5017"));
     EXPECT_EQ(found.value(QStringLiteral("error")).toString(), QStringLiteral("OK"));
     const QJsonObject missing = QJsonDocument::fromJson(run.out[1].toUtf8()).object();
     EXPECT_EQ(missing.value(QStringLiteral("error")).toString(), QStringLiteral("NO Found !!!"));
     EXPECT_EQ(missing.value(QStringLiteral("jobnum")).toString(), QStringLiteral("1234"));
+}
+
+// The window's thirteen lines, in its order, under names a script can read;
+// a court not found has none of them.
+const QStringList ReadableColumns = {
+    QStringLiteral("court_name"),       QStringLiteral("court_code"),         QStringLiteral("case_in_year"),
+    QStringLiteral("case_year"),        QStringLiteral("division"),           QStringLiteral("case_in_division"),
+    QStringLiteral("division_phone"),   QStringLiteral("division_extension"), QStringLiteral("composition"),
+    QStringLiteral("composition_type"), QStringLiteral("composition_fax"),    QStringLiteral("division_hall"),
+    QStringLiteral("division_floor"),
+};
+
+// What follows "Label: " on each of the window's lines for one number.
+QStringList windowValues(const QStringList &lines)
+{
+    QStringList values;
+    for (const QString &line : lines)
+        values << line.section(QStringLiteral(": "), 1);
+    return values;
+}
+
+TEST_F(DecodeCommandTest, ReadableColumnsHoldTheWindowsLinesAndWhetherTheCourtWasFound)
+{
+    const struct
+    {
+        QString number;
+        bool found;
+    } cases[] = {
+        {QStringLiteral("А40-1234/08-101-503"), true},
+        {QStringLiteral("А40-1/97-999-2"), true}, // the court without that division
+        {QStringLiteral("А99-1/08"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number.toStdString());
+        const CommandRun text = decode({QStringLiteral("--db"), databasePath, c.number});
+        const CommandRun tsv = decode({QStringLiteral("--db"), databasePath, QStringLiteral("--format=tsv"), c.number});
+        const CommandRun json = decode({QStringLiteral("--db"), databasePath, QStringLiteral("--format=json"), c.number});
+        ASSERT_EQ(tsv.out.size(), 2);
+        ASSERT_EQ(json.out.size(), 1);
+        const QStringList header = tsv.out[0].split(QLatin1Char('\t'));
+        const QStringList row = tsv.out[1].split(QLatin1Char('\t'));
+        const QJsonObject object = QJsonDocument::fromJson(json.out[0].toUtf8()).object();
+
+        EXPECT_EQ(row.value(header.indexOf(QStringLiteral("found"))), c.found ? QStringLiteral("true") : QStringLiteral("false"));
+        ASSERT_TRUE(object.value(QStringLiteral("found")).isBool()) << json.out[0].toStdString();
+        EXPECT_EQ(object.value(QStringLiteral("found")).toBool(), c.found);
+        EXPECT_EQ(object.value(QStringLiteral("error")).toString(), c.found ? StructInfo::FoundStatus : StructInfo::NotFoundStatus);
+
+        QStringList fromTsv;
+        QStringList fromJson;
+        for (const QString &name : ReadableColumns) {
+            fromTsv << row.value(header.indexOf(name), QStringLiteral("(missing)"));
+            fromJson << object.value(name).toString(QStringLiteral("(missing)"));
+        }
+        EXPECT_EQ(fromTsv, fromJson);
+        EXPECT_EQ(fromTsv, c.found ? windowValues(text.out) : QStringList(ReadableColumns.size(), QString()));
+    }
+
+    // The lines as the window words them: a two-digit year in full, the division's telephone.
+    const CommandRun json =
+        decode({QStringLiteral("--db"), databasePath, QStringLiteral("--format=json"), QStringLiteral("А40-1234/08-101-503")});
+    const QJsonObject object = QJsonDocument::fromJson(json.out.value(0).toUtf8()).object();
+    EXPECT_EQ(object.value(QStringLiteral("court_name")).toString(), QStringLiteral("Арбитражный суд города Москвы"));
+    EXPECT_EQ(object.value(QStringLiteral("case_year")).toString(), QStringLiteral("2008"));
+    EXPECT_EQ(object.value(QStringLiteral("division_phone")).toString(), QStringLiteral("495-111-11-11"));
+    EXPECT_EQ(object.value(QStringLiteral("division_hall")).toString(), QStringLiteral("5017"));
+}
+
+// RFC 4180 as a reader of it takes it apart: fields between commas, quoted
+// fields with doubled quotes and line breaks inside, records ended by CR LF.
+QList<QStringList> csvRecords(const QString &text, bool *wellFormed)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    *wellFormed = true;
+    const auto next = [&](qsizetype i) { return i + 1 < text.size() ? text[i + 1] : QChar(); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (next(i) == u'"')
+                field += text[++i];
+            else
+                quoted = false;
+        } else if (c == u'"' && field.isEmpty()) {
+            quoted = true;
+        } else if (c == u',') {
+            record << std::exchange(field, QString());
+        } else if (c == u'\r' && next(i) == u'\n') {
+            record << std::exchange(field, QString());
+            records << std::exchange(record, QStringList());
+            ++i;
+        } else if (c == u'"' || c == u'\r' || c == u'\n') {
+            *wellFormed = false;
+        } else {
+            field += c;
+        }
+    }
+    *wellFormed = *wellFormed && !quoted && field.isEmpty() && record.isEmpty();
+    return records;
+}
+
+TEST_F(DecodeCommandTest, CsvQuotesWhatTsvMustBlankAndHasTheSameColumns)
+{
+    runSql("UPDATE judgement SET JudgementName = 'Суд \"Север\", запад' WHERE GUID = '{J41}';"
+           "UPDATE separation SET Phone = '495' || char(13, 10) || '111' WHERE GUID = '{D101}';");
+    const QStringList numbers{QStringLiteral("А40-1234/08-101-503"), QStringLiteral("А41-1/08"), QStringLiteral("А40-1/08-201-1")};
+    const CommandRun tsv =
+        decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("tsv")} + numbers);
+    const CommandRun csv =
+        decode(QStringList{QStringLiteral("--db"), databasePath, QStringLiteral("--format"), QStringLiteral("csv")} + numbers);
+    EXPECT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    ASSERT_EQ(tsv.out.size(), 4) << "one line a number, whatever the values hold";
+
+    bool wellFormed = false;
+    const QList<QStringList> records = csvRecords(csv.out.join(QLatin1Char('\n')) + QLatin1Char('\n'), &wellFormed);
+    EXPECT_TRUE(wellFormed) << csv.out.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(records.size(), 4);
+    const QStringList header = tsv.out[0].split(QLatin1Char('\t'));
+    EXPECT_EQ(records[0], header);
+    const auto cell = [&](int record, const char *name) { return records[record].value(header.indexOf(QLatin1String(name))); };
+    EXPECT_EQ(cell(1, "division_phone"), QStringLiteral("495\r\n111"));
+    EXPECT_EQ(cell(2, "court_name"), QStringLiteral("Суд \"Север\", запад"));
+    EXPECT_EQ(cell(3, "composition_type"), QStringLiteral("с\ttабуляцией"));
+    EXPECT_EQ(cell(3, "found"), QStringLiteral("true"));
+    for (int i = 1; i < 4; ++i) {
+        QStringList blanked = records[i];
+        for (QString &value : blanked)
+            value.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_EQ(blanked, tsv.out[i].split(QLatin1Char('\t'))) << "record " << i;
+    }
 }
 
 TEST_F(DecodeCommandTest, EachLineDecodesItsFirstNumberAndSaysWhoseAnOtherCourtNumberIs)

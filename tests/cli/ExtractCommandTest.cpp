@@ -100,6 +100,41 @@ TEST_F(ExtractCommandTest, AFileThatFailsIsReportedAndTheOthersAreStillRead)
     EXPECT_EQ(run.err.count(u'\n'), 1);
 }
 
+TEST_F(ExtractCommandTest, ADashAmongTheFilesIsStandardInputInItsPlace)
+{
+    const QString first = file("first.txt", "А40-1/2019");
+    const QString last = file("last.txt", "А41-2/2019");
+    const CommandRun run = extract({QStringLiteral("--format=tsv"), first, QStringLiteral("-"), last}, "\nА40-7/2008-201-9");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(placesAndNumbers(run),
+              (QStringList{
+                  first + QStringLiteral(" | строка 1 | А40-1/2019 | А40-1/2019 | 2019"),
+                  QStringLiteral("- | строка 2 | А40-7/2008-201-9 | А40-7/2008-201-9 | 2008"),
+                  last + QStringLiteral(" | строка 1 | А41-2/2019 | А41-2/2019 | 2019"),
+              }));
+}
+
+// A letter that cites the Supreme Court or a district court is read in full:
+// only an arbitration number whose court the reference lacks fails.
+TEST_F(ExtractCommandTest, OnlyAnArbitrationCourtNotFoundExitsOne)
+{
+    const struct
+    {
+        QByteArray text;
+        qsizetype answers;
+        int exitCode;
+    } cases[] = {
+        {"А40-1/2019, определение ВС 305-ЭС19-17553 и дело 2-521/2023", 3, 0},
+        {"А40-1/2019 и А99-3/2019", 2, 1},
+        {"305-ЭС19-17553, А99-3/2019", 2, 1},
+    };
+    for (const auto &c : cases) {
+        const CommandRun run = extract({QStringLiteral("--format=json")}, c.text);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.text.toStdString() << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.out.size(), c.answers) << c.text.toStdString();
+    }
+}
+
 TEST_F(ExtractCommandTest, TextIsTheWindowsLinesForEachNumber)
 {
     const CommandRun run = extract({}, "А40-1234/08-101-503 и А41-5/2019");

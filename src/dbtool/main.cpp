@@ -116,16 +116,6 @@ ExitStatus exportSheet(const QString &location, const QString &path, QTextStream
     return ExitStatus::Success;
 }
 
-QString changeLine(const ReferenceImportChange &change, bool done)
-{
-    const QString verb = change.added ? (done ? QStringLiteral("добавлено:") : QStringLiteral("добавить"))
-                                      : (done ? QStringLiteral("изменено:") : QStringLiteral("изменить"));
-    QString line = QStringLiteral("строка %1: %2 %3").arg(change.line).arg(verb, change.what);
-    if (!change.details.isEmpty())
-        line += QStringLiteral(": ") + change.details.join(QStringLiteral("; "));
-    return line;
-}
-
 ExitStatus importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
 {
     ReferenceSheet sheet;
@@ -140,7 +130,7 @@ ExitStatus importSheet(const QString &path, const QString &location, bool dryRun
     if (!dryRun)
         applyReferenceImport(connection, plan);
     for (int i = 0; i < plan.changeCount(); ++i)
-        out << changeLine(plan.change(i), !dryRun) << '\n';
+        out << plan.change(i).text(!dryRun) << '\n';
     for (const QString &line : plan.summary(!dryRun))
         out << line << '\n';
     if (dryRun)

@@ -252,6 +252,16 @@ QString changeName(int level, const QString &what)
 
 } // namespace
 
+QString ReferenceImportChange::text(bool written) const
+{
+    const QString verb = added ? (written ? QStringLiteral("добавлено:") : QStringLiteral("добавить"))
+                               : (written ? QStringLiteral("изменено:") : QStringLiteral("изменить"));
+    QString shown = QStringLiteral("строка %1: %2 %3").arg(line).arg(verb, what);
+    if (!details.isEmpty())
+        shown += QStringLiteral(": ") + details.join(QStringLiteral("; "));
+    return shown;
+}
+
 int ReferenceImportPlan::count(int level, bool added) const
 {
     int n = 0;

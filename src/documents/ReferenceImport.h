@@ -21,6 +21,10 @@ struct ReferenceImportChange
     QString what;
     // «Телефон: «1» → «2»» for a change, «Телефон: «2»» for an addition.
     QStringList details;
+
+    // «строка 5: изменить отделение 101 состава 1 суда А40: Телефон: «1» → «2»»;
+    // once written, «… изменено: …».
+    QString text(bool written) const;
 };
 
 // What bringing the reference in line with a sheet would write, worked out

@@ -5,8 +5,6 @@
 #include "ReadSnapshot.h"
 #include "ReferenceTables.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 struct Parent
@@ -82,31 +80,25 @@ void findEmptyNumbers(const DatabaseConnection &connection, QStringList &problem
     }
 }
 
-void findOddCourtCodes(const DatabaseConnection &connection, QStringList &problems)
+void findOddCourtCodes(const DatabaseConnection &connection, const CourtCodeShapeRule &isKnownCourtCode, QStringList &problems)
 {
     PreparedStatement courts(connection, QStringLiteral("SELECT CAST(GUID AS TEXT), CAST(JudgementCode AS TEXT) FROM judgement"));
     while (courts.step()) {
         const auto code = courts.columnValue(1);
-        if (!code || !isKnownCourtCodeShape(QString::fromUtf8(*code)))
+        if (!code || !isKnownCourtCode(QString::fromUtf8(*code)))
             problems << QStringLiteral("код суда неизвестного вида: %1 у суда %2").arg(shown(code), shown(courts.columnValue(0)));
     }
 }
 
 } // namespace
 
-bool isKnownCourtCodeShape(const QString &code)
-{
-    static const QRegularExpression shapes(QStringLiteral("^(?:А\\d\\d|\\d\\dАП|Ф\\d\\d|СИП|С\\d\\d)$"));
-    return shapes.match(code).hasMatch();
-}
-
-QStringList referenceProblems(const DatabaseConnection &connection)
+QStringList referenceProblems(const DatabaseConnection &connection, const CourtCodeShapeRule &isKnownCourtCode)
 {
     const ReadSnapshot snapshot(connection);
     QStringList problems;
     findOrphans(connection, problems);
     findKeyFaults(connection, problems);
     findEmptyNumbers(connection, problems);
-    findOddCourtCodes(connection, problems);
+    findOddCourtCodes(connection, isKnownCourtCode, problems);
     return problems;
 }

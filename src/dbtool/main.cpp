@@ -10,6 +10,7 @@
 #include "data/ReferenceTables.h"
 #include "data/ServerLocation.h"
 #include "data/Transaction.h"
+#include "decoder/CaseNumberFinder.h"
 #include "documents/DocumentError.h"
 #include "documents/ReferenceExport.h"
 #include "documents/ReferenceImport.h"
@@ -91,7 +92,7 @@ ExitStatus check(const QString &location, QTextStream &out)
 {
     DatabaseConnection connection;
     connect(connection, location, DatabaseConnection::Access::ReadOnly);
-    const QStringList problems = referenceProblems(connection);
+    const QStringList problems = referenceProblems(connection, readsAsItsOwnCourtCode);
     for (const QString &problem : problems)
         out << problem << '\n';
     out << (problems.isEmpty() ? QStringLiteral("Ошибок нет: %1").arg(connection.shownLocation())

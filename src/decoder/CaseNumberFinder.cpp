@@ -2,22 +2,15 @@
 
 #include "decoder/CaseNumberInput.h"
 #include "decoder/CaseYear.h"
+#include "decoder/LetterReading.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <numeric>
 
 namespace {
-
-const QChar CyrillicA(0x0410);
-
-bool isDash(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'-' || (u >= 0x2010 && u <= 0x2015) || u == 0x2212 || u == 0x2043 || u == 0xFE58 || u == 0xFE63 || u == 0xFF0D;
-}
 
 // "_" stands for "/" in web addresses, a backslash in hurried typing.
 bool isSlash(QChar c)
@@ -42,54 +35,83 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber();
 }
 
-// Latin letters that look like Cyrillic ones, and lower case, as the court
-// code's letters are compared. Never applied outside a court code.
-QChar foldCodeLetter(QChar c)
+bool isLineBreak(QChar c)
 {
-    switch (c.unicode()) {
-    case u'A':
-    case u'a':
-        return CyrillicA;
-    case u'C':
-    case u'c':
-        return QChar(0x0421);
-    case u'P':
-    case u'p':
-        return QChar(0x0420);
-    case u'O':
-    case u'o':
-        return QChar(0x041E);
-    default:
-        break;
-    }
     const char16_t u = c.unicode();
-    if (u >= u'a' && u <= u'z')
-        return QChar(char16_t(u - 0x20));
-    if (u >= 0x0430 && u <= 0x044F)
-        return QChar(char16_t(u - 0x20));
-    if (u == 0x0451)
-        return QChar(0x0401);
-    return c;
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
 }
 
-// Inside a court code's two digits, О and З typed for 0 and 3.
-std::optional<QChar> codeDigit(QChar c)
+// Soft hyphens, zero-width spaces and joiners, direction marks: characters
+// that show nothing, copied along from web pages and Word. The length of the
+// one at i, in UTF-16 units; 0 when there is none.
+qsizetype invisibleLength(QStringView text, qsizetype i)
 {
-    if (isDigit(c))
-        return c;
-    switch (c.unicode()) {
-    case u'O':
-    case u'o':
-    case 0x041E:
-    case 0x043E:
-        return QLatin1Char('0');
-    case 0x0417:
-    case 0x0437:
-        return QLatin1Char('3');
-    default:
-        return std::nullopt;
-    }
+    const QChar c = text[i];
+    // Latin and Cyrillic, most of every text, hold none but the soft hyphen.
+    if (c.unicode() < 0x0600)
+        return c.unicode() == 0x00AD ? 1 : 0;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::category(QChar::surrogateToUcs4(c, text[i + 1])) == QChar::Other_Format ? 2 : 0;
+    return c.category() == QChar::Other_Format ? 1 : 0;
 }
+
+// The searched text without its invisible characters, which may stand even
+// inside a court code's digits, and where each remaining character stood.
+// Most texts hold none, and are searched as they are.
+class VisibleText
+{
+public:
+    explicit VisibleText(QStringView original)
+        : m_text(original)
+    {
+        qsizetype i = 0;
+        while (i < original.size() && invisibleLength(original, i) == 0)
+            ++i;
+        if (i == original.size())
+            return;
+        m_visible = original.first(i).toString();
+        m_visible.reserve(original.size());
+        m_positions.resize(i);
+        std::iota(m_positions.begin(), m_positions.end(), qsizetype(0));
+        while (i < original.size()) {
+            if (const qsizetype invisible = invisibleLength(original, i)) {
+                i += invisible;
+                continue;
+            }
+            m_visible += original[i];
+            m_positions << i;
+            ++i;
+        }
+        m_text = m_visible;
+    }
+    // The view points into the visible copy.
+    VisibleText(const VisibleText &) = delete;
+    VisibleText &operator=(const VisibleText &) = delete;
+
+    QStringView text() const { return m_text; }
+
+    // Whether something invisible stood just before the character at i: it parts words as a blank does.
+    bool invisibleBefore(qsizetype i) const
+    {
+        return !m_positions.isEmpty() && i > 0 && i < m_positions.size() && m_positions[i] != m_positions[i - 1] + 1;
+    }
+
+    // A found number's place in the original text, from its first to its last visible character.
+    void placeInOriginal(FoundCaseNumber &found) const
+    {
+        if (m_positions.isEmpty())
+            return;
+        const qsizetype start = m_positions[found.position];
+        const qsizetype end = m_positions[found.position + found.length - 1] + 1;
+        found.position = start;
+        found.length = end - start;
+    }
+
+private:
+    QStringView m_text;
+    QString m_visible;
+    QList<qsizetype> m_positions;
+};
 
 struct Match
 {
@@ -106,11 +128,17 @@ struct CodeMatch
     QString asStored; // a database's code, as the database writes it
     qsizetype end = 0;
     bool appeal = false;
+    // "А 40", "А-40": a blank or dash typed between the letter and the digits.
+    bool parted = false;
 
     QString text() const { return size == 0 ? asStored : QString(reinterpret_cast<const QChar *>(letters.data()), size); }
 };
 
 using CodeDigits = std::array<char16_t, 2>;
+
+// Words after which a case number is what follows: "Дело № …", "по делу …",
+// "номер дела …", "N …", "No. …". Compared as the court code's letters are.
+const QString CaseNumberWords[] = {QStringLiteral("ДЕЛО"), QStringLiteral("ДЕЛА"), QStringLiteral("ДЕЛУ")};
 
 } // namespace
 
@@ -120,6 +148,7 @@ struct CaseNumberFinder::Scanner
 {
     QStringView text;
     const QHash<QChar, QList<DatabaseCode>> &extraCodes;
+    const VisibleText *visible = nullptr;
     // Asked of the clock once per search, and only when a number is found.
     mutable int currentYear = 0;
     // Codes and years repeat from number to number; a text full of numbers
@@ -132,17 +161,11 @@ struct CaseNumberFinder::Scanner
         return known != sharedTexts.cend() ? *known : *sharedTexts.insert(repeatingText);
     }
 
-    // The calendar of the local time zone costs more than a whole search of
-    // a typical line; a year read in UTC is off for a few hours a year only.
-    static int thisYear()
-    {
-        using namespace std::chrono;
-        return int(year_month_day(floor<days>(system_clock::now())).year());
-    }
-
     QChar at(qsizetype i) const { return i < text.size() ? text[i] : QChar(); }
 
-    bool startsWord(qsizetype i) const { return i == 0 || !isWordCharacter(text[i - 1]); }
+    QChar letterAt(qsizetype i) const { return readLetter(at(i)); }
+
+    bool startsWord(qsizetype i) const { return i == 0 || !isWordCharacter(text[i - 1]) || (visible && visible->invisibleBefore(i)); }
 
     // "NА40-…", "NoА40-…": the number sign's letters typed without a blank.
     bool startsWordOrFollowsNumberSign(qsizetype i) const
@@ -174,63 +197,71 @@ struct CaseNumberFinder::Scanner
     qsizetype spacedDash(qsizetype i) const
     {
         i = skipBlanks(i);
-        if (!isDash(at(i)))
+        if (!readsAsDash(at(i)))
+            return -1;
+        return skipBlanks(i + 1);
+    }
+
+    // A slash with any blanks around it; the position after them, or -1.
+    qsizetype spacedSlash(qsizetype i) const
+    {
+        i = skipBlanks(i);
+        if (!isSlash(at(i)))
             return -1;
         return skipBlanks(i + 1);
     }
 
     std::optional<CodeDigits> twoCodeDigits(qsizetype i) const
     {
-        const auto first = codeDigit(at(i));
-        const auto second = codeDigit(at(i + 1));
+        const auto first = readCodeDigit(at(i));
+        const auto second = readCodeDigit(at(i + 1));
         if (!first || !second)
             return std::nullopt;
         return CodeDigits{first->unicode(), second->unicode()};
     }
 
-    // Where a court code's two digits begin after its letter at i. "А 40-…",
-    // "А-40-…": one blank or dash typed inside the code is passed over after a
-    // capital letter only, since a lone "а" is a common word ("а 33-1234/2021"
-    // is a general court's number after a conjunction).
-    qsizetype codeDigitsStart(qsizetype i) const
+    // A court code's letter at i and its two digits: "А40", and "А 40", "А-40"
+    // with one blank or dash typed inside after a capital. Whether the text
+    // around allows the parted form is asked once the whole number is there.
+    std::optional<CodeMatch> letterAndTwoDigits(qsizetype i, char16_t letter) const
     {
         const QChar between = at(i + 1);
-        return isCapitalLetter(at(i)) && (isBlank(between) || isDash(between)) && isDigit(at(i + 2)) ? i + 2 : i + 1;
+        const bool parted = isCapitalLetter(at(i)) && (isBlank(between) || readsAsDash(between)) && isDigit(at(i + 2));
+        const qsizetype d = parted ? i + 2 : i + 1;
+        const auto digits = twoCodeDigits(d);
+        if (!digits || !endsWord(d + 2))
+            return std::nullopt;
+        CodeMatch match{{letter, (*digits)[0], (*digits)[1]}, 3, {}, d + 2};
+        match.parted = parted;
+        return match;
     }
 
     // "А40" (first instance), "17АП" (appeal), "Ф05" (cassation), "С01",
     // "СИП", in any of the ways people and web addresses write them.
     std::optional<CodeMatch> courtCode(qsizetype i) const
     {
-        const QChar first = foldCodeLetter(at(i));
-        if (first == CyrillicA) {
-            const qsizetype d = codeDigitsStart(i);
-            if (const auto digits = twoCodeDigits(d); digits && endsWord(d + 2))
-                return CodeMatch{{CyrillicA.unicode(), (*digits)[0], (*digits)[1]}, 3, {}, d + 2};
+        const QChar first = letterAt(i);
+        if (first == u'А') {
+            if (auto match = letterAndTwoDigits(i, u'А'))
+                return match;
         }
         if (isDigit(at(i))) {
             // Appeal courts are numbered with two digits; "9АП" is the ninth.
             const bool twoDigits = isDigit(at(i + 1));
             const qsizetype a = twoDigits ? i + 2 : i + 1;
-            const char16_t pe = at(a + 1).unicode();
-            if (foldCodeLetter(at(a)) == CyrillicA && (pe == 0x041F || pe == 0x043F || pe == u'p' || pe == u'P') && endsWord(a + 2)) {
+            if (letterAt(a) == u'А' && letterAt(a + 1) == u'П' && endsWord(a + 2)) {
                 const char16_t tens = twoDigits ? at(i).unicode() : u'0';
                 return CodeMatch{{tens, at(a - 1).unicode(), u'А', u'П'}, 4, {}, a + 2, true};
             }
         }
-        if (first == QChar(0x0424) || at(i) == u'f' || at(i) == u'F') {
-            const qsizetype d = codeDigitsStart(i);
-            if (const auto digits = twoCodeDigits(d); digits && endsWord(d + 2))
-                return CodeMatch{{u'Ф', (*digits)[0], (*digits)[1]}, 3, {}, d + 2};
+        if (first == u'Ф') {
+            if (auto match = letterAndTwoDigits(i, u'Ф'))
+                return match;
         }
-        if (first == QChar(0x0421) || at(i) == u's' || at(i) == u'S') {
+        if (first == u'С') {
             if (const auto digits = twoCodeDigits(i + 1); digits && *digits == CodeDigits{u'0', u'1'} && endsWord(i + 3))
                 return CodeMatch{{u'С', u'0', u'1'}, 3, {}, i + 3};
-            const QChar i2 = foldCodeLetter(at(i + 1));
-            const QChar p3 = at(i + 2);
-            const bool ie = i2 == QChar(0x0418) || at(i + 1) == u'i' || at(i + 1) == u'I';
-            const bool pe = foldCodeLetter(p3) == QChar(0x041F) || p3 == u'p' || p3 == u'P';
-            if (ie && pe && endsWord(i + 3))
+            if (letterAt(i + 1) == u'И' && letterAt(i + 2) == u'П' && endsWord(i + 3))
                 return CodeMatch{{u'С', u'И', u'П'}, 3, {}, i + 3};
         }
         return databaseCode(i);
@@ -239,7 +270,7 @@ struct CaseNumberFinder::Scanner
     // Codes of other shapes that the reference database holds; the longest wins.
     std::optional<CodeMatch> databaseCode(qsizetype i) const
     {
-        const auto candidates = extraCodes.constFind(foldCodeLetter(at(i)));
+        const auto candidates = extraCodes.constFind(letterAt(i));
         if (candidates == extraCodes.cend())
             return std::nullopt;
         std::optional<CodeMatch> best;
@@ -248,7 +279,7 @@ struct CaseNumberFinder::Scanner
             if (i + size > text.size() || (best && best->end - i >= size))
                 continue;
             qsizetype k = 0;
-            while (k < size && foldCodeLetter(text[i + k]) == code.folded[k])
+            while (k < size && letterAt(i + k) == code.folded[k])
                 ++k;
             if (k == size && endsWord(i + k))
                 best = CodeMatch{{}, 0, code.asStored, i + k};
@@ -265,6 +296,47 @@ struct CaseNumberFinder::Scanner
         return Match{text.mid(i, end - i).toString(), end};
     }
 
+    // Whether the text says a case number follows at i: "Дело № ", "по делу ",
+    // "N", "No.", with any blanks, dots and colons in between.
+    bool followsCaseNumberWord(qsizetype i) const
+    {
+        while (i > 0 && (isBlank(text[i - 1]) || text[i - 1] == u'.' || text[i - 1] == u':'))
+            --i;
+        if (i > 0 && text[i - 1] == u'№')
+            return true;
+        qsizetype wordStart = i;
+        while (wordStart > 0 && isWordCharacter(text[wordStart - 1]))
+            --wordStart;
+        const QStringView word = text.mid(wordStart, i - wordStart);
+        if (word == u"N" || word == u"No")
+            return true;
+        if (word.size() != 4)
+            return false;
+        const QString read = readLetters(word);
+        return std::find(std::begin(CaseNumberWords), std::end(CaseNumberWords), read) != std::end(CaseNumberWords);
+    }
+
+    // Whether the line from start to end holds nothing else but blanks.
+    bool aloneOnItsLine(qsizetype start, qsizetype end) const
+    {
+        while (start > 0 && isBlank(text[start - 1]) && !isLineBreak(text[start - 1]))
+            --start;
+        while (end < text.size() && isBlank(text[end]) && !isLineBreak(text[end]))
+            ++end;
+        return (start == 0 || isLineBreak(text[start - 1])) && (end == text.size() || isLineBreak(text[end]));
+    }
+
+    // A segment after the year: digits ("503" of "503A"), and for the
+    // division, the first of them, a letter if one ends it ("12А"), kept as
+    // typed, since the reference names divisions that way. -1 when there is none.
+    qsizetype tailSegmentEnd(qsizetype i, bool division) const
+    {
+        const qsizetype digits = digitsEnd(i);
+        if (digits == i)
+            return -1;
+        return division && at(digits).isLetter() && endsWord(digits + 1) ? digits + 1 : digits;
+    }
+
     std::optional<FoundCaseNumber> arbitration(qsizetype start) const
     {
         const auto code = courtCode(start);
@@ -273,29 +345,35 @@ struct CaseNumberFinder::Scanner
         const qsizetype afterDash = spacedDash(code->end);
         if (afterDash < 0)
             return std::nullopt;
-        if (code->appeal && foldCodeLetter(at(afterDash)) == CyrillicA)
+        if (code->appeal && letterAt(afterDash) == u'А')
             return appealOfFirstInstance(start, code->text(), afterDash);
 
         const qsizetype serialStart = afterComposition(afterDash);
         const qsizetype serialEnd = digitsEnd(serialStart);
         if (serialEnd == serialStart)
             return std::nullopt;
-        qsizetype i = skipBlanks(serialEnd);
-        if (!isSlash(at(i)))
+        const qsizetype yearStart = spacedSlash(serialEnd);
+        if (yearStart < 0)
             return std::nullopt;
-        const auto yearMatch = year(skipBlanks(i + 1));
+        const auto yearMatch = year(yearStart);
         if (!yearMatch)
             return std::nullopt;
 
-        // The old division tail "-101-503" is digits only; "-ГК", "/з.8", "(2)" are not part of the number.
+        // The old division tail "-101-503", "- 12А - 5"; "-ГК", "/з.8", "(2)" are not part of the number.
         QString tail;
         qsizetype end = yearMatch->end;
-        while (isDash(at(end)) && isDigit(at(end + 1))) {
-            const qsizetype segmentEnd = digitsEnd(end + 1);
+        for (;;) {
+            const qsizetype segmentStart = spacedDash(end);
+            const qsizetype segmentEnd = segmentStart < 0 ? -1 : tailSegmentEnd(segmentStart, tail.isEmpty());
+            if (segmentEnd < 0)
+                break;
             tail += QLatin1Char('-');
-            tail += text.mid(end + 1, segmentEnd - end - 1);
+            tail += text.mid(segmentStart, segmentEnd - segmentStart);
             end = segmentEnd;
         }
+        // A lone capital "А" or "A" is a word too: "Решение отменено. А 33-1234/2021 …" is not court А33.
+        if (code->parted && !followsCaseNumberWord(start) && !aloneOnItsLine(start, end))
+            return std::nullopt;
         return arbitrationNumber(start, end, code->text(), text.mid(serialStart, serialEnd - serialStart).toString(), yearMatch->text,
                                  tail);
     }
@@ -304,11 +382,11 @@ struct CaseNumberFinder::Scanner
     // composition before the serial; the decoder is given the serial alone.
     qsizetype afterComposition(qsizetype i) const
     {
-        const char16_t k = at(i).unicode();
-        if (k != 0x041A && k != 0x043A && k != u'K' && k != u'k')
+        if (letterAt(i) != u'К')
             return i;
         const qsizetype numberEnd = digitsEnd(i + 1);
-        return numberEnd > i + 1 && isDash(at(numberEnd)) ? numberEnd + 1 : i;
+        const qsizetype serialStart = numberEnd > i + 1 ? spacedDash(numberEnd) : -1;
+        return serialStart < 0 ? i : serialStart;
     }
 
     // "06АП-А73/2008-2/3653": an appeal court's old numbering, with the first
@@ -318,7 +396,7 @@ struct CaseNumberFinder::Scanner
         if (!twoCodeDigits(i + 1) || !isSlash(at(i + 3)))
             return std::nullopt;
         const auto yearMatch = year(i + 4);
-        if (!yearMatch || !isDash(at(yearMatch->end)))
+        if (!yearMatch || !readsAsDash(at(yearMatch->end)))
             return std::nullopt;
         const qsizetype partEnd = digitsEnd(yearMatch->end + 1);
         if (partEnd == yearMatch->end + 1 || !isSlash(at(partEnd)))
@@ -334,17 +412,14 @@ struct CaseNumberFinder::Scanner
     // numbered its cases this way before it became Ф05.
     std::optional<FoundCaseNumber> moscowCassation(qsizetype start) const
     {
-        const char16_t k = at(start).unicode();
-        if (k != 0x041A && k != u'K')
-            return std::nullopt;
-        const QChar kind = foldCodeLetter(at(start + 1));
-        if ((kind != CyrillicA && kind != QChar(0x0413)) || !endsWord(start + 2))
+        const QChar kind = letterAt(start + 1);
+        if (letterAt(start) != u'К' || (kind != u'А' && kind != u'Г') || !endsWord(start + 2))
             return std::nullopt;
         const qsizetype i = spacedDash(start + 2);
-        if (i < 0 || foldCodeLetter(at(i)) != CyrillicA || !twoCodeDigits(i + 1) || !isSlash(at(i + 3)))
+        if (i < 0 || letterAt(i) != u'А' || !twoCodeDigits(i + 1) || !isSlash(at(i + 3)))
             return std::nullopt;
         const qsizetype serialEnd = digitsEnd(i + 4);
-        if (serialEnd == i + 4 || !isDash(at(serialEnd)))
+        if (serialEnd == i + 4 || !readsAsDash(at(serialEnd)))
             return std::nullopt;
         const auto yearMatch = year(serialEnd + 1);
         if (!yearMatch)
@@ -377,7 +452,7 @@ struct CaseNumberFinder::Scanner
         found.position = start;
         found.length = end - start;
         for (qsizetype i = start; i < end; ++i) {
-            if (isDash(text[i]))
+            if (readsAsDash(text[i]))
                 found.number += QLatin1Char('-');
             else if (!isBlank(text[i]))
                 found.number += text[i];
@@ -388,12 +463,20 @@ struct CaseNumberFinder::Scanner
     static bool isCapitalLetter(QChar c)
     {
         const char16_t u = c.unicode();
-        return (u >= u'A' && u <= u'Z') || (u >= 0x0410 && u <= 0x042F) || u == 0x0401;
+        return (u >= u'A' && u <= u'Z') || (u >= u'А' && u <= u'Я') || u == u'Ё';
     }
 
     qsizetype capitalsEnd(qsizetype i) const
     {
         while (i < text.size() && isCapitalLetter(text[i]))
+            ++i;
+        return i;
+    }
+
+    qsizetype lettersEnd(qsizetype i, qsizetype most) const
+    {
+        const qsizetype last = std::min(i + most, text.size());
+        while (i < last && text[i].isLetter())
             ++i;
         return i;
     }
@@ -405,13 +488,14 @@ struct CaseNumberFinder::Scanner
         qsizetype i = start;
         const qsizetype boardEnd = digitsEnd(i);
         if (boardEnd > i) {
-            if (boardEnd - i > 3 || !isDash(at(boardEnd)))
+            if (boardEnd - i > 3 || !readsAsDash(at(boardEnd)))
                 return std::nullopt;
             i = boardEnd + 1;
         }
         const qsizetype lettersEnd = capitalsEnd(i);
         const qsizetype letters = lettersEnd - i;
-        if (letters < (boardEnd > start ? 1 : 2) || letters > 5 || digitsEnd(lettersEnd) - lettersEnd != 2 || !isDash(at(lettersEnd + 2)))
+        if (letters < (boardEnd > start ? 1 : 2) || letters > 5 || digitsEnd(lettersEnd) - lettersEnd != 2
+            || !readsAsDash(at(lettersEnd + 2)))
             return std::nullopt;
         const qsizetype serialEnd = digitsEnd(lettersEnd + 3);
         // With a "/" after it, it is the shape of an arbitration number, not of these.
@@ -420,28 +504,36 @@ struct CaseNumberFinder::Scanner
         return otherCourt(CourtSystem::SupremeCourt, start, serialEnd);
     }
 
-    // "2-521/2023", "33а-1234/2020", "88-22372/2024", "М-1764/2019": a
-    // general-jurisdiction court's register, serial and four-digit year.
+    // "2-521/2023", "33а-1234/2020", "3га-77/2019", "88-22372/2024",
+    // "М-1764/2019": a general-jurisdiction court's register, serial and
+    // four-digit year; a lettered register ("3А-244/19") may write two.
     std::optional<FoundCaseNumber> generalJurisdiction(qsizetype start) const
     {
         qsizetype i = digitsEnd(start);
+        bool lettered = false;
         if (i == start) {
-            if (at(i) != QChar(0x041C) && at(i) != u'M')
+            if (letterAt(i) != u'М')
                 return std::nullopt;
             ++i;
         } else if (i - start > 3) {
             return std::nullopt;
-        } else if (at(i).isLetter()) {
-            // "2а-…" administrative, "8Г-…" a cassation court's register.
-            ++i;
+        } else {
+            // "2а-…" administrative, "8Г-…" a cassation court's register, "3га-…" a regional court's appeals.
+            const qsizetype registerEnd = lettersEnd(i, 2);
+            lettered = registerEnd > i;
+            i = registerEnd;
         }
-        if (!isDash(at(i)))
+        const qsizetype serialStart = spacedDash(i);
+        if (serialStart < 0)
             return std::nullopt;
-        const qsizetype serialEnd = digitsEnd(i + 1);
-        if (serialEnd == i + 1 || !isSlash(at(serialEnd)) || at(serialEnd) == u'_')
+        const qsizetype serialEnd = digitsEnd(serialStart);
+        if (serialEnd == serialStart || at(skipBlanks(serialEnd)) == u'_')
             return std::nullopt;
-        const qsizetype yearEnd = digitsEnd(serialEnd + 1);
-        if (yearEnd - serialEnd - 1 != 4)
+        const qsizetype yearStart = spacedSlash(serialEnd);
+        if (yearStart < 0)
+            return std::nullopt;
+        const qsizetype yearEnd = digitsEnd(yearStart);
+        if (yearEnd - yearStart != 4 && !(lettered && yearEnd - yearStart == 2))
             return std::nullopt;
         return otherCourt(CourtSystem::GeneralJurisdiction, start, yearEnd);
     }
@@ -450,16 +542,14 @@ struct CaseNumberFinder::Scanner
     // "50RS0016-01-2024-000805-79" (region, "RS", court, then four groups).
     std::optional<FoundCaseNumber> generalJurisdictionIdentifier(qsizetype start) const
     {
-        const char16_t r = at(start + 2).unicode();
-        const char16_t s = at(start + 3).unicode();
-        if (digitsEnd(start) != start + 2 || (r != u'R' && r != 0x0420) || (s != u'S' && s != 0x0421))
+        if (digitsEnd(start) != start + 2 || letterAt(start + 2) != u'Р' || letterAt(start + 3) != u'С')
             return std::nullopt;
         qsizetype i = start + 4;
         if (digitsEnd(i) != i + 4)
             return std::nullopt;
         i += 4;
         for (int group = 0; group < 4; ++group) {
-            if (!isDash(at(i)) || digitsEnd(i + 1) == i + 1)
+            if (!readsAsDash(at(i)) || digitsEnd(i + 1) == i + 1)
                 return std::nullopt;
             i = digitsEnd(i + 1);
         }
@@ -470,7 +560,7 @@ struct CaseNumberFinder::Scanner
     {
         // Every shape starts with a letter or a digit, save a database code of
         // its own; blanks and punctuation, most of a long text, are passed at once.
-        if (!isWordCharacter(text[i]) && !extraCodes.contains(foldCodeLetter(text[i])))
+        if (!isWordCharacter(text[i]) && !extraCodes.contains(letterAt(i)))
             return std::nullopt;
         if (!startsWord(i)) {
             if (startsWordOrFollowsNumberSign(i))
@@ -497,21 +587,15 @@ CaseNumberFinder::CaseNumberFinder(const QStringList &courtCodes)
 void CaseNumberFinder::setCourtCodes(const QStringList &courtCodes)
 {
     m_extraCodes.clear();
-    const QHash<QChar, QList<DatabaseCode>> none;
     for (const QString &code : courtCodes) {
         // A code with a separator in it can never be cut out of a number whole.
         bool usable = !code.isEmpty();
         for (const QChar c : code)
-            usable = usable && !isBlank(c) && !isDash(c) && !isSlash(c);
-        if (!usable)
-            continue;
+            usable = usable && !isBlank(c) && !readsAsDash(c) && !isSlash(c);
         // Codes of the courts' own shapes are found by the rules above already.
-        const QString probe = code + QStringLiteral("-1/20");
-        if (Scanner{probe, none}.courtCode(0))
+        if (!usable || courtCodeReading(code))
             continue;
-        QString folded;
-        for (const QChar c : code)
-            folded += foldCodeLetter(c);
+        const QString folded = readLetters(code);
         QList<DatabaseCode> &sameStart = m_extraCodes[folded.at(0)];
         const bool known =
             std::any_of(sameStart.cbegin(), sameStart.cend(), [&](const DatabaseCode &other) { return other.folded == folded; });
@@ -522,12 +606,14 @@ void CaseNumberFinder::setCourtCodes(const QStringList &courtCodes)
 
 QList<FoundCaseNumber> CaseNumberFinder::findAll(QStringView text) const
 {
-    const Scanner scanner{text, m_extraCodes};
+    const VisibleText visible(text);
+    const Scanner scanner{visible.text(), m_extraCodes, &visible};
     QList<FoundCaseNumber> numbers;
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < scanner.text.size()) {
         if (auto found = scanner.numberAt(i)) {
             i = found->position + found->length;
+            visible.placeInOriginal(*found);
             numbers << std::move(*found);
         } else {
             ++i;
@@ -538,14 +624,16 @@ QList<FoundCaseNumber> CaseNumberFinder::findAll(QStringView text) const
 
 std::optional<FoundCaseNumber> CaseNumberFinder::findFirst(QStringView text) const
 {
-    const Scanner scanner{text, m_extraCodes};
+    const VisibleText visible(text);
+    const Scanner scanner{visible.text(), m_extraCodes, &visible};
     std::optional<FoundCaseNumber> firstOther;
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < scanner.text.size()) {
         if (auto found = scanner.numberAt(i)) {
+            i = found->position + found->length;
+            visible.placeInOriginal(*found);
             if (found->system == CourtSystem::Arbitration)
                 return found;
-            i = found->position + found->length;
             if (!firstOther)
                 firstOther = std::move(found);
         } else {
@@ -555,12 +643,31 @@ std::optional<FoundCaseNumber> CaseNumberFinder::findFirst(QStringView text) con
     return firstOther;
 }
 
-QString CaseNumberFinder::decoderInput(const QString &text) const
+std::optional<QString> CaseNumberFinder::courtCodeReading(QStringView code)
 {
-    const auto found = findFirst(text);
+    const QHash<QChar, QList<DatabaseCode>> none;
+    const Scanner scanner{code, none};
+    const auto match = code.isEmpty() ? std::nullopt : scanner.courtCode(0);
+    if (!match || match->end != code.size())
+        return std::nullopt;
+    return match->text();
+}
+
+QString decoderInput(const std::optional<FoundCaseNumber> &found, const QString &text)
+{
     if (found && found->system == CourtSystem::Arbitration)
         return found->number;
     return cleanedTypedNumber(text);
+}
+
+bool readsAsItsOwnCourtCode(const QString &code)
+{
+    return CaseNumberFinder::courtCodeReading(code) == code;
+}
+
+QString readTypedCourtCode(QStringView typed)
+{
+    return CaseNumberFinder::courtCodeReading(typed).value_or(readLetters(typed));
 }
 
 QString otherCourtExplanation(CourtSystem system)

@@ -38,11 +38,29 @@ struct FoundCaseNumber
 // system belongs to; empty for arbitration numbers.
 QString otherCourtExplanation(CourtSystem system);
 
+// What the decoder receives for pasted text, given the number findFirst
+// found in it: that number when it is an arbitration one, or else the text
+// cleaned as a typed number always was (so a half-typed "А40-1234" still
+// decodes its court).
+QString decoderInput(const std::optional<FoundCaseNumber> &found, const QString &text);
+
+// Whether a stored court code is written as the finder reads a court's own
+// code: a shape it knows, in Cyrillic capitals ("А40", "17АП", "С01"), so
+// that a number found in text can meet it. "A40" in Latin, "а40" or "С05"
+// does not.
+bool readsAsItsOwnCourtCode(const QString &code);
+
+// A court code as the user typed it, read as the finder reads codes in text:
+// the code of a known shape it stands for, or else each letter's reading
+// (for codes of other shapes, and half-typed ones). For matching typed
+// codes against stored ones.
+QString readTypedCourtCode(QStringView typed);
+
 // Finds case numbers in whatever people paste: words, dates, city names,
 // quotes and brackets around them, typographic dashes and blanks inside,
 // look-alike Latin letters in the court code, web-address forms such as
-// "a40-128721_20-149-933". A hand-written scanner: time and memory grow
-// linearly with the text.
+// "a40-128721_20-149-933", invisible characters inside. A hand-written
+// scanner: time and memory grow linearly with the text.
 class CaseNumberFinder
 {
 public:
@@ -60,10 +78,10 @@ public:
     // first number of another court; nothing when the text holds none.
     std::optional<FoundCaseNumber> findFirst(QStringView text) const;
 
-    // What the decoder receives for pasted text: the first arbitration
-    // number, or else the text cleaned as a typed number always was (so a
-    // half-typed "А40-1234" still decodes its court).
-    QString decoderInput(const QString &text) const;
+    // The court code the whole of code reads as, when it is one of the
+    // courts' own shapes ("a40" reads as "А40", "АОЗ" as "А03", "9ап" as
+    // "09АП"); nothing for any other text.
+    static std::optional<QString> courtCodeReading(QStringView code);
 
 private:
     struct Scanner;

@@ -1,14 +1,10 @@
 #include "CaseNumberInput.h"
 
+#include "decoder/LetterReading.h"
+
 namespace {
 
 const QChar NumeroSign(0x2116);
-
-bool isTypographicDash(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x2010 && u <= 0x2015) || u == 0x2212 || u == 0x2043 || u == 0xFE58 || u == 0xFE63 || u == 0xFF0D;
-}
 
 bool isBlankOrDot(QChar c)
 {
@@ -59,7 +55,7 @@ QString cleanedTypedNumber(const QString &typed)
     cleaned.reserve(text.size());
     bool afterSeparator = false;
     for (QChar c : text) {
-        if (isTypographicDash(c))
+        if (readsAsDash(c))
             c = QLatin1Char('-');
         else if (c == QLatin1Char('\\'))
             c = QLatin1Char('/');
@@ -80,6 +76,6 @@ QString cleanedTypedNumber(const QString &typed)
     const qsizetype dash = cleaned.indexOf(QLatin1Char('-'));
     const qsizetype latinA = cleaned.indexOf(QLatin1Char('A'));
     if (latinA >= 0 && latinA < dash)
-        cleaned[latinA] = QChar(0x0410);
+        cleaned[latinA] = QChar(u'А');
     return cleaned;
 }

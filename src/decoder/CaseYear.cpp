@@ -1,11 +1,17 @@
 #include "CaseYear.h"
 
-#include <QDate>
-#include <QDateTime>
-
 #include <atomic>
+#include <limits>
 
 namespace {
+
+using namespace std::chrono;
+
+constexpr hours EasternmostCourtsOffset{12};
+
+constexpr system_clock::rep SystemClock = std::numeric_limits<system_clock::rep>::min();
+// Read from any thread: documents are read away from the window's.
+std::atomic<system_clock::rep> fixedInstant{SystemClock};
 
 bool allAsciiDigits(const QString &text)
 {
@@ -29,14 +35,25 @@ QString fullCaseYear(const QString &year, int currentYear)
     return (year.toInt() > currentYear % 100 ? QStringLiteral("19") : QStringLiteral("20")) + year;
 }
 
+// A fixed offset needs no time-zone file, so asking costs a few arithmetic
+// steps and a long document can ask once a number.
+int caseYearAt(system_clock::time_point instant)
+{
+    return int(year_month_day(floor<days>(instant + EasternmostCourtsOffset)).year());
+}
+
 int thisYear()
 {
-    static std::atomic<qint64> nextReading{0};
-    static std::atomic<int> year{0};
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now >= nextReading) {
-        year = QDate::currentDate().year();
-        nextReading = now + 1000;
-    }
-    return year;
+    const system_clock::rep fixed = fixedInstant.load();
+    return caseYearAt(fixed == SystemClock ? system_clock::now() : system_clock::time_point(system_clock::duration(fixed)));
+}
+
+FixedCaseYearClock::FixedCaseYearClock(system_clock::time_point instant)
+{
+    fixedInstant = instant.time_since_epoch().count();
+}
+
+FixedCaseYearClock::~FixedCaseYearClock()
+{
+    fixedInstant = SystemClock;
 }

@@ -5,18 +5,15 @@
 
 PastedCaseNumber decodePasted(TDMDLL &decoder, const QString &pasted)
 {
-    const CaseNumberFinder &finder = decoder.caseNumberFinder();
+    // One search answers both what the decoder is given and, for a refused
+    // text, whose number it holds: a long paste is read once.
+    const std::optional<FoundCaseNumber> found = decoder.caseNumberFinder().findFirst(pasted);
     PastedCaseNumber decoded;
-    decoded.number = finder.decoderInput(pasted);
+    decoded.number = decoderInput(found, pasted);
     // The decoder consumes its argument; the caller keeps the number it shows.
     QString consumed = decoded.number;
     decoded.info = decoder.DecodeJobNum(consumed);
-
-    // Only a refused text needs a word on whose number it holds, so only then is it searched again.
-    if (decoded.info.error != StructInfo::FoundStatus) {
-        const auto found = finder.findFirst(pasted);
-        if (found && found->system != CourtSystem::Arbitration)
-            decoded.explanation = otherCourtExplanation(found->system);
-    }
+    if (decoded.info.error != StructInfo::FoundStatus && found && found->system != CourtSystem::Arbitration)
+        decoded.explanation = otherCourtExplanation(found->system);
     return decoded;
 }

@@ -2,8 +2,6 @@
 
 #include "decoder/CaseYear.h"
 
-#include <QDate>
-
 namespace {
 
 QString shownYear(const QString &year, int currentYear)
@@ -47,5 +45,5 @@ QStringList resultLines(const StructInfo &info, int currentYear)
 
 QStringList resultLines(const StructInfo &info)
 {
-    return resultLines(info, QDate::currentDate().year());
+    return resultLines(info, thisYear());
 }

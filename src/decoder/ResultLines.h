@@ -23,5 +23,5 @@ QList<ResultLine> resultLineFields(const StructInfo &info, int currentYear);
 // prints): the thirteen labelled lines, or the single not-found line.
 QStringList resultLines(const StructInfo &info, int currentYear);
 
-// The same, for the year on this machine's calendar.
+// The same, for the year the program's clock reads now.
 QStringList resultLines(const StructInfo &info);

@@ -5,11 +5,11 @@
 #include "data/DmUnit.h"
 #include "data/PreparedStatement.h"
 #include "data/ReadSnapshot.h"
-#include "data/ReferenceCheck.h"
 #include "data/ReferenceTables.h"
 #include "data/RowIdentity.h"
 #include "data/StoredForms.h"
 #include "data/Transaction.h"
+#include "decoder/CaseNumberFinder.h"
 #include "documents/DocumentError.h"
 #include "documents/ReferenceSheet.h"
 
@@ -359,7 +359,7 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, Re
                     plan.m_writes << write;
                 continue;
             }
-            if (level == CourtLevel && !isKnownCourtCodeShape(value)) {
+            if (level == CourtLevel && !readsAsItsOwnCourtCode(value)) {
                 faults.add(entity.line, identifying,
                            QStringLiteral("%1 — не код арбитражного суда, и в справочнике такого суда нет").arg(quoted(value)));
                 continue;

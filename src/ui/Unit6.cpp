@@ -108,8 +108,10 @@ void TForm6::FormShow()
 void TForm6::Button2Click()
 {
     const PastedCaseNumber decoded = decodePasted(*DMDLL, Edit1->text());
-    // The box shows what was decoded, so the user sees which number was taken from the text.
-    Edit1->setText(decoded.number);
+    // The box shows what was decoded, so the user sees which number was taken
+    // from the text; a refused text stays exactly as typed, for the user to mend.
+    if (decoded.info.error == StructInfo::FoundStatus)
+        Edit1->setText(decoded.number);
     Memo1->clear();
     for (const QString &line : resultLines(decoded.info))
         Memo1->appendPlainText(line);

@@ -155,7 +155,8 @@ TEST_P(CheckTest, ReportsOrphansKeyFaultsAndOddCourtCodes)
 CREATE TABLE judgement (GUID TEXT, JudgementCode TEXT, JudgementName TEXT);
 CREATE TABLE structures (GUID TEXT, ref_Judgement TEXT, StructureNum TEXT, StructureType TEXT, StructureFAXNum TEXT, StructureSpecification TEXT);
 CREATE TABLE separation (GUID TEXT, ref_structures TEXT, SeparationName TEXT, Phone TEXT, vnphone TEXT, zal TEXT, floor TEXT);
-INSERT INTO judgement VALUES ('{J40}', 'А40', 'суд'), ('{J40}', '10АП', 'двойник'), ('{JL}', 'A40', 'латиница'), (NULL, 'СИП', 'без ключа');
+INSERT INTO judgement VALUES ('{J40}', 'А40', 'суд'), ('{J40}', '10АП', 'двойник'), ('{JL}', 'A40', 'латиница'), (NULL, 'СИП', 'без ключа'),
+  ('{JC}', 'С05', 'не читается в номере'), ('{JS}', 'С01', 'суд по интеллектуальным правам');
 INSERT INTO structures VALUES ('{S1}', '{J40}', '1', '', '', ''), ('{S9}', '{J99}', '9', '', '', ''), ('{S0}', '{J40}', ' ', '', '', '');
 INSERT INTO separation VALUES ('{D1}', '{S1}', '101', '', '', '', ''), ('{D9}', '{S8}', '5', '', '', '', ''), ('{D0}', '{S1}', NULL, '', '', '', '');
 )sql"));
@@ -163,13 +164,14 @@ INSERT INTO separation VALUES ('{D1}', '{S1}', '101', '', '', '', ''), ('{D9}', 
     EXPECT_EQ(checked.exitCode, 1) << checked.err.toStdString();
     for (const char *expected : {"structures «{S9}» ссылается на judgement «{J99}»", "separation «{D9}» ссылается на structures «{S8}»",
                                  "повторяющийся ключ: judgement «{J40}», 2", "строки без ключа GUID: judgement, 1",
-                                 "код суда неизвестного вида: «A40»", "состав без номера: structures «{S0}»",
-                                 "отделение без номера: separation «{D0}»", "Ошибок: 7"})
+                                 "код суда неизвестного вида: «A40»", "код суда неизвестного вида: «С05»",
+                                 "состав без номера: structures «{S0}»", "отделение без номера: separation «{D0}»", "Ошибок: 8"})
         EXPECT_TRUE(checked.out.contains(QString::fromUtf8(expected))) << expected << "\n" << checked.out.toStdString();
     EXPECT_FALSE(checked.out.contains(QStringLiteral("«10АП»"))) << "an appeal court's code has a known shape";
+    EXPECT_FALSE(checked.out.contains(QStringLiteral("«С01»"))) << "the presidium of the intellectual property court is С01";
 
     reference.execute(QStringLiteral("DELETE FROM structures WHERE GUID IN ('{S9}', '{S0}'); DELETE FROM separation WHERE GUID IN ('{D9}', '{D0}');"
-                                     "DELETE FROM judgement WHERE JudgementCode IN ('10АП', 'A40') OR GUID IS NULL"));
+                                     "DELETE FROM judgement WHERE JudgementCode IN ('10АП', 'A40', 'С05') OR GUID IS NULL"));
     const CommandRun clean = databaseTool({QStringLiteral("check"), reference.location()});
     EXPECT_EQ(clean.exitCode, 0) << clean.out.toStdString();
 }

@@ -13,13 +13,19 @@ struct FindCase
     const char *decoded;
 };
 
+void PrintTo(const FindCase &row, std::ostream *out)
+{
+    *out << '"' << row.pasted << "\" -> \"" << row.decoded << '"';
+}
+
 class FirstArbitrationNumberTest : public ::testing::TestWithParam<FindCase>
 {
 };
 
 TEST_P(FirstArbitrationNumberTest, IsCutOutOfWhateverSurroundsIt)
 {
-    const auto found = CaseNumberFinder().findFirst(QString::fromUtf8(GetParam().pasted));
+    // One court of a shape of its own, as a reference may hold, for the letters read in such codes.
+    const auto found = CaseNumberFinder({QStringLiteral("ПСП")}).findFirst(QString::fromUtf8(GetParam().pasted));
     const bool arbitration = found && found->system == CourtSystem::Arbitration;
     EXPECT_EQ(arbitration ? found->number : QStringLiteral("-"), QString::fromUtf8(GetParam().decoded));
 }
@@ -41,6 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
         // One blank or dash typed inside the code, after a capital letter only: a lone "а" is a word.
         FindCase{"по делу № А-40-1234/2020", "А40-1234/2020"}, FindCase{"Дело № А 40-1234/2020", "А40-1234/2020"},
         FindCase{"N Ф\u00a005-7/2019", "Ф05-7/2019"}, FindCase{"а 33-1234/2021", "-"}, FindCase{"А  40-1234/2020", "-"},
+        // ...and only where the text says a case number follows, or the line holds nothing else:
+        // a capital "А" or "A" starting a sentence is a word too.
+        FindCase{"Решение отменено. А 33-1234/2021 рассмотрено областным судом.", "-"}, FindCase{"Приложение A 12-3456/2020", "-"},
+        FindCase{"номер дела А 40-1/2020", "А40-1/2020"}, FindCase{"Дело: N\u00a0А-40-1/2020", "А40-1/2020"},
+        FindCase{"A 40-1234/2020", "А40-1234/2020"}, FindCase{"список:\n  А 40-1234/2020  \nконец", "А40-1234/2020"},
+        FindCase{"список:\nА 40-1234/2020 и ещё", "-"},
+        // Blanks and dashes of every kind between every two segments.
+        FindCase{"А40-1234/08 - 101 - 503", "А40-1234/08-101-503"}, FindCase{"Дело № А40 - 1234 / 97 - 101 - 503", "А40-1234/97-101-503"},
+        FindCase{"А40-1/08\u00a0\u2013\u00a0101\u2014 503", "А40-1/08-101-503"},
+        FindCase{"А40\u2e3a1/08\u2e3b101\ufe31503", "А40-1/08-101-503"},
+        // A division named with a letter, kept as typed; a word glued on is not part of a segment.
+        FindCase{"А40-1/08-12А-5", "А40-1/08-12А-5"}, FindCase{"А40-1/08 - 12а - 5", "А40-1/08-12а-5"},
+        FindCase{"А40-1/08-12АБ", "А40-1/08-12"}, FindCase{"А40-1/08-12-5А", "А40-1/08-12-5"},
+        // Invisible characters copied from web pages and Word, inside the number.
+        FindCase{"А4\u200b0-1234/2020", "А40-1234/2020"}, FindCase{"А\u00ad40-1234/2020", "А40-1234/2020"},
+        FindCase{"А40-12\u200d34/2020", "А40-1234/2020"}, FindCase{"А40\u2060-1234/20\u206020", "А40-1234/2020"},
+        FindCase{"дело\u200bА40-1/2020-101\u00ad-5", "А40-1/2020-101-5"},
+        // The Moscow district's old cassation numbers in either case and alphabet.
+        FindCase{"ка-а40/13679-07", "Ф05-13679/07"}, FindCase{"KG-A40/13679-07", "Ф05-13679/07"}, FindCase{"kg-a40/1-07", "Ф05-1/07"},
+        // Latin P stands for П, as court addresses write "ap" and "sip"; no court code holds Р.
+        FindCase{"17AP-5/2019", "17АП-5/2019"}, FindCase{"PSP-12/2020", "ПСП-12/2020"}, FindCase{"псп-12/2020", "ПСП-12/2020"},
         // Forms from web addresses.
         FindCase{"a40-128721_20-149-933", "А40-128721/20-149-933"}, FindCase{"15ap-4619_2017", "15АП-4619/2017"},
         FindCase{"sip-12_2019", "СИП-12/2019"},
@@ -62,6 +89,11 @@ struct OtherCourtCase
     CourtSystem system;
     const char *number;
 };
+
+void PrintTo(const OtherCourtCase &row, std::ostream *out)
+{
+    *out << '"' << row.pasted << "\" -> \"" << row.number << '"';
+}
 
 class OtherCourtNumberTest : public ::testing::TestWithParam<OtherCourtCase>
 {
@@ -85,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, OtherCourtNumberTest,
                                            OtherCourtCase{"2а-15/2021", CourtSystem::GeneralJurisdiction, "2а-15/2021"},
                                            OtherCourtCase{"№ 8Г-1234/2021", CourtSystem::GeneralJurisdiction, "8Г-1234/2021"},
                                            OtherCourtCase{"УИД 50RS0016-01-2024-000805-79", CourtSystem::GeneralJurisdiction,
-                                                          "50RS0016-01-2024-000805-79"}));
+                                                          "50RS0016-01-2024-000805-79"},
+                                           // A regional court's appeal registers, and blanks inside.
+                                           OtherCourtCase{"3га-77/2019", CourtSystem::GeneralJurisdiction, "3га-77/2019"},
+                                           OtherCourtCase{"№ 3ГА-1327/2021", CourtSystem::GeneralJurisdiction, "3ГА-1327/2021"},
+                                           OtherCourtCase{"дело 3А-244/19", CourtSystem::GeneralJurisdiction, "3А-244/19"},
+                                           OtherCourtCase{"2- 5128/2021", CourtSystem::GeneralJurisdiction, "2-5128/2021"},
+                                           OtherCourtCase{"Приложение A 12-3456/2020", CourtSystem::GeneralJurisdiction, "12-3456/2020"}));
 
 TEST(CaseNumberFinderTest, FindsEveryNumberInOrderWithItsPlace)
 {
@@ -113,6 +151,14 @@ TEST(CaseNumberFinderTest, PlaceCoversTheTextAsWrittenNotTheCleanedNumber)
     EXPECT_EQ(found->number, QStringLiteral("А40-12/08-101"));
     EXPECT_EQ(found->year, QStringLiteral("08"));
     EXPECT_EQ(found->fullYear, QStringLiteral("2008"));
+
+    // Invisible characters inside stay in the place, those after it do not.
+    const QString invisible = QStringLiteral("\u200b\u200bсм. А4\u200b0-1/2020\u00ad, 2-\u2060\u2060\u20605/2021\u200d");
+    const QList<FoundCaseNumber> numbers = CaseNumberFinder().findAll(invisible);
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(invisible.mid(numbers[0].position, numbers[0].length), QStringLiteral("А4\u200b0-1/2020"));
+    EXPECT_EQ(invisible.mid(numbers[1].position, numbers[1].length), QStringLiteral("2-\u2060\u2060\u20605/2021"));
+    EXPECT_EQ(numbers[1].number, QStringLiteral("2-5/2021"));
 }
 
 TEST(CaseNumberFinderTest, CourtCodesOfOtherShapesAreFoundOnlyWhenTheDatabaseHoldsThem)
@@ -128,15 +174,26 @@ TEST(CaseNumberFinderTest, CourtCodesOfOtherShapesAreFoundOnlyWhenTheDatabaseHol
     EXPECT_FALSE(finder.findFirst(QStringLiteral("ВАСИЛИЙ-1/2020")).has_value());
 }
 
+TEST(CaseNumberFinderTest, ATypedCourtCodeReadsAsTheFinderReadsCodesInText)
+{
+    const std::pair<const char *, const char *> codes[] = {
+        {"a40", "А40"}, {"А 40", "А40"}, {"АОЗ", "А03"}, {"9ап", "09АП"}, {"17AP", "17АП"}, {"sip", "СИП"}, {"s01", "С01"},
+        {"f05", "Ф05"}, {"псп", "ПСП"},  {"PSP", "ПСП"}, {"a4", "А4"},    {"Ё", "Ё"},       {"", ""},
+    };
+    for (const auto &[typed, read] : codes)
+        EXPECT_EQ(readTypedCourtCode(QString::fromUtf8(typed)), QString::fromUtf8(read)) << typed;
+}
+
 TEST(CaseNumberFinderTest, TextWithoutANumberGoesToTheDecoderCleanedAsTyped)
 {
     const CaseNumberFinder finder;
+    const auto input = [&](const QString &text) { return decoderInput(finder.findFirst(text), text); };
     // The decoder's own cutting still answers these, as it always did.
-    EXPECT_EQ(finder.decoderInput(QStringLiteral("А40-1234")), QStringLiteral("А40-1234"));
-    EXPECT_EQ(finder.decoderInput(QStringLiteral("1234")), QStringLiteral("1234"));
-    EXPECT_EQ(finder.decoderInput(QStringLiteral("Дело № A40 - 1234")), QStringLiteral("А40-1234"));
-    EXPECT_EQ(finder.decoderInput(QStringLiteral("А40-1234/08-101")), QStringLiteral("А40-1234/08-101"));
-    EXPECT_EQ(finder.decoderInput(QStringLiteral("по делу А40-1234/08-101-503.")), QStringLiteral("А40-1234/08-101-503"));
+    EXPECT_EQ(input(QStringLiteral("А40-1234")), QStringLiteral("А40-1234"));
+    EXPECT_EQ(input(QStringLiteral("1234")), QStringLiteral("1234"));
+    EXPECT_EQ(input(QStringLiteral("Дело № A40 - 1234")), QStringLiteral("А40-1234"));
+    EXPECT_EQ(input(QStringLiteral("А40-1234/08-101")), QStringLiteral("А40-1234/08-101"));
+    EXPECT_EQ(input(QStringLiteral("по делу А40-1234/08-101-503.")), QStringLiteral("А40-1234/08-101-503"));
 }
 
 } // namespace

@@ -11,6 +11,11 @@ struct InputCase
     const char *decoded;
 };
 
+void PrintTo(const InputCase &row, std::ostream *out)
+{
+    *out << '"' << row.typed << "\" -> \"" << row.decoded << '"';
+}
+
 class CaseNumberInputTest : public ::testing::TestWithParam<InputCase>
 {
 };

@@ -41,6 +41,11 @@ struct DecodeCase
     const char *leftOver;
 };
 
+void PrintTo(const DecodeCase &row, std::ostream *out)
+{
+    *out << '"' << row.input << '"';
+}
+
 const char *const NoDivision[8] = {"", "", "", "", "", "", "", ""};
 #define DIVISION_101                                                                                                                       \
     {                                                                                                                                      \
@@ -114,6 +119,11 @@ const TestReference &decodeFixture(TestReference::Engine engine)
 }
 
 enum class LookupPath { Indexed, Dataset };
+
+void PrintTo(LookupPath path, std::ostream *out)
+{
+    *out << (path == LookupPath::Indexed ? "indexed" : "dataset");
+}
 
 // Same cases, same answers: on a file and on the server, through the
 // indexes (or the server's own narrowing) and through the lookup dataset.

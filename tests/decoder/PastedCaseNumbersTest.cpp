@@ -9,7 +9,6 @@
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
 
-#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -80,7 +79,7 @@ TEST_F(PastedCaseNumbersTest, EveryLineDecodesToItsCourtSerialAndYearOrIsRefused
 {
     const QList<PastedLine> lines = pastedLines();
     ASSERT_FALSE(lines.isEmpty()) << "cannot read " << PASTED_CASE_NUMBERS_PATH;
-    const int thisYear = QDate::currentDate().year();
+    const int currentYear = thisYear();
     for (const PastedLine &line : lines) {
         SCOPED_TRACE(QStringLiteral("line %1: %2").arg(line.lineNumber).arg(line.raw).toStdString());
         const PastedCaseNumber decoded = decodePasted(m_decoder, line.raw);
@@ -93,7 +92,7 @@ TEST_F(PastedCaseNumbersTest, EveryLineDecodesToItsCourtSerialAndYearOrIsRefused
         EXPECT_FALSE(decoded.info.sudname.isEmpty());
         EXPECT_EQ(decoded.info.codsud, line.code);
         EXPECT_EQ(decoded.info.jobnum, line.serial);
-        EXPECT_EQ(fullCaseYear(decoded.info.year, thisYear), line.year);
+        EXPECT_EQ(fullCaseYear(decoded.info.year, currentYear), line.year);
         EXPECT_TRUE(decoded.explanation.isEmpty());
     }
 }

@@ -48,6 +48,11 @@ struct YearCase
     const char *line;
 };
 
+void PrintTo(const YearCase &row, std::ostream *out)
+{
+    *out << '"' << row.year << "\" in " << row.currentYear << " -> \"" << row.line << '"';
+}
+
 class YearLineTest : public ::testing::TestWithParam<YearCase>
 {
 };

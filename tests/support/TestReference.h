@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 // Where a test's reference data lives: a file of its own, or a database of its
@@ -30,3 +31,9 @@ private:
 };
 
 std::string engineName(TestReference::Engine engine);
+
+// Names the engine in a failing parameterised test instead of its bytes.
+inline void PrintTo(TestReference::Engine engine, std::ostream *out)
+{
+    *out << engineName(engine);
+}

@@ -91,9 +91,12 @@ TEST_F(MainWindowTest, Edit1ShowsTheNumberTakenFromThePastedText)
     const QList<Case> cases{
         {QStringLiteral("A40-1234/08-101-503A"), QStringLiteral("А40-1234/08-101-503")},
         {QStringLiteral("г. Москва, дело № a40\u20111234/08-101-503 (судья Иванов)"), QStringLiteral("А40-1234/08-101-503")},
-        // No number of a known shape: cleaned as typed, only the court code's first capital A made Cyrillic.
-        {QStringLiteral("AA40-1234/08-101-503"), QStringLiteral("АA40-1234/08-101-503")},
+        // Nothing decoded: the box keeps exactly what was typed, for the user to mend.
+        {QStringLiteral("AA40-1234/08-101-503"), QStringLiteral("AA40-1234/08-101-503")},
         {QStringLiteral("a40-A"), QStringLiteral("a40-A")},
+        {QStringLiteral("Дело № Avanen - 12 / 5"), QStringLiteral("Дело № Avanen - 12 / 5")},
+        // A half-typed number the decoder still answers shows as it was decoded.
+        {QStringLiteral("Дело № A40 - 1234"), QStringLiteral("А40-1234")},
     };
     for (const Case &c : cases) {
         decode(c.typed);

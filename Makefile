@@ -3,9 +3,11 @@ JOBS := 2
 
 FUZZ_SECONDS := 300
 
-.PHONY: run test deb bench fuzz build packages clean
+.PHONY: run test deb bench fuzz build configure packages clean
 
-run: build
+# Only the program and its command-line tools: the tests and benchmarks wait for `make test`.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmora velmora-decode velmora-db
 	$(BUILD_DIR)/src/velmora
 
 # A build without GoogleTest has no tests; finding none is a failure, not a pass.
@@ -34,9 +36,11 @@ fuzz:
 	mkdir -p fuzz/corpus
 	build-fuzz/fuzz/velmora-decode-fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=2048 fuzz/corpus
 
-build: packages
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+configure: packages
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 
 packages:
 	@bash tools/install-packages.sh

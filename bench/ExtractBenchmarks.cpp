@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int NumbersPerLine = 10;
+// All the numbers on one line, as a one-line JSON or CSV export holds them.
+constexpr int AllOnOneLine = 0;
 // The courts and divisions the text names: spread over the whole file, so
 // a run reads many courts and divisions, not one cached row.
 constexpr int DistinctDivisions = 2000;
@@ -34,9 +36,10 @@ const QString DivisionsSpreadOverTheFile = QStringLiteral("SELECT judgement.Judg
                                                           "JOIN judgement ON judgement.GUID = structures.ref_Judgement "
                                                           "WHERE separation.rowid % ? = 0 LIMIT ?");
 
-// A text of the given count of numbers, ten to a line with a word between
-// them, the years two- and four-digit, the serials all different.
-QString textOfNumbers(const QString &path, int divisions, int numbers)
+// A text of the given count of numbers, ten to a line (or as many as asked)
+// with a word between them, the years two- and four-digit, the serials all
+// different.
+QString textOfNumbers(const QString &path, int divisions, int numbers, int perLine = NumbersPerLine)
 {
     DatabaseConnection connection;
     connection.setDatabasePath(path);
@@ -56,7 +59,7 @@ QString textOfNumbers(const QString &path, int divisions, int numbers)
         const auto &[court, division] = courtsAndDivisions.at(i % courtsAndDivisions.size());
         text += court + QLatin1Char('-') + QString::number(i + 1) + (i % 2 ? QStringLiteral("/19-") : QStringLiteral("/2019-")) + division
             + QLatin1Char('-') + QString::number(i % 997 + 1);
-        text += (i + 1) % NumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и ");
+        text += perLine != AllOnOneLine && (i + 1) % perLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и ");
     }
     return text;
 }
@@ -153,6 +156,36 @@ void extract(benchmark::State &state, int numbers)
     });
 }
 
+// The same numbers read from a file, laid out one to a line, ten to a line
+// or all on one line: what the reading holds must not depend on the layout.
+void extractFileLayout(benchmark::State &state, int numbers, int perLine)
+{
+    runReportingFailure(state, [&] {
+        const int divisions = numbers;
+        const QString path = GeneratedDatabases::indexed(divisions);
+        const QString file = QFileInfo(path).dir().filePath(QStringLiteral("numbers-%1-per-line-%2.txt").arg(numbers).arg(perLine));
+        if (!QFile::exists(file)) {
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(textOfNumbers(path, divisions, numbers, perLine).toUtf8()) < 0)
+                throw std::runtime_error("cannot write the text of numbers");
+        }
+        const OutputFormat tsv = *OutputFormat::fromName(QStringLiteral("tsv"));
+        double peak = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            resetPeakResidentMemory();
+            state.ResumeTiming();
+            const qint64 lines = extractedLines(path, tsv, [&](ExtractionWriter &writer) { readDocument(file, writer.sinkFor(file)); });
+            state.PauseTiming();
+            peak = std::max(peak, peakResidentMegabytesSinceReset());
+            if (lines != numbers + 1)
+                throw std::runtime_error("expected " + std::to_string(numbers) + " answers, got " + std::to_string(lines - 1));
+            state.ResumeTiming();
+        }
+        state.counters["peak_rss_MB"] = peak;
+    });
+}
+
 constexpr int PdfPages = 100;
 
 // A court act's look: forty lines of text a page, three case numbers among
@@ -207,6 +240,12 @@ void registerExtractBenchmarks()
         benchmark::RegisterBenchmark(("Extract/" + std::to_string(numbers)).c_str(), extract, numbers)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    }
+    for (const auto &[name, perLine] : {std::pair{"one_per_line", 1}, std::pair{"ten_per_line", NumbersPerLine}, std::pair{"one_line", AllOnOneLine}}) {
+        benchmark::RegisterBenchmark((std::string("ExtractFile/1000000/") + name).c_str(), extractFileLayout, 1000000, perLine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
     }
     benchmark::RegisterBenchmark(("ExtractPdf/" + std::to_string(PdfPages) + "pages").c_str(), extractFromPdf)
         ->Unit(benchmark::kMillisecond)

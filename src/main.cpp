@@ -3,6 +3,7 @@
 #include "ui/StartUp.h"
 #include "ui/Unit6.h"
 #include "widgets/ErrorReportingApplication.h"
+#include "widgets/QtTranslations.h"
 
 #include <QIcon>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // Lets the desktop match the window to its menu entry and icon.
     application.setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     application.setWindowIcon(QIcon(QStringLiteral(":/icons/velmora.png")));
+    installRussianQtTranslations();
 
     const QString location = configuredDatabaseLocation(application.arguments());
     if (!location.isEmpty())

@@ -17,3 +17,11 @@ INSERT INTO separation VALUES ('{6172D4B8-90A3-4E45-9067-C28D9EAFB0C7}', '{3E4FA
                                '102', '(495) 600-12-12', '1102', '3002', '3');
 INSERT INTO separation VALUES ('{7283E5C9-A1B4-4F56-8178-D39EAFB0C1D8}', '{4F50B296-7E81-4C23-9E45-A06B7C8D9EA5}',
                                '201', '(495) 600-21-21', '2201', '7001', '7');
+INSERT INTO structures VALUES ('{8394F6DA-B2C5-4A67-9289-E4AFB0C1D2E9}', '{1C2D8F63-4B5E-4F90-8B12-7D3E4F5A6B72}',
+                               '3', 'гражданский', '(498) 600-03-03', 'корпоративные споры');
+INSERT INTO structures VALUES ('{94A507EB-C3D6-4B78-83A0-F5B0C1D2E3FA}', '{1C2D8F63-4B5E-4F90-8B12-7D3E4F5A6B72}',
+                               '4', 'административный', '(498) 600-04-04', 'земельные споры');
+INSERT INTO separation VALUES ('{A5B618FC-D4E7-4C89-94B1-06C1D2E3F40B}', '{8394F6DA-B2C5-4A67-9289-E4AFB0C1D2E9}',
+                               '301', '(498) 600-31-31', '3101', '215', '2');
+INSERT INTO separation VALUES ('{B6C7290D-E5F8-4D9A-85C2-17D2E3F4051C}', '{8394F6DA-B2C5-4A67-9289-E4AFB0C1D2E9}',
+                               '302', '(498) 600-32-32', '3102', '217', '2');

@@ -18,10 +18,13 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$binary" "$work/velmora"
 sqlite3 "$work/CaseNumber.db" < "$root/tools/screenshot-database.sql"
+# The list window remembers folders and files; not in the user's settings.
+export XDG_CONFIG_HOME="$work/config"
 
 openbox >/dev/null 2>&1 &
 sleep 1
-"$work/velmora" >/dev/null 2>&1 &
+# A configuration folder of its own: no place or number from an earlier start.
+XDG_CONFIG_HOME="$work/config" "$work/velmora" >/dev/null 2>&1 &
 sleep 2
 
 window_named() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
@@ -36,12 +39,13 @@ main=$(window_named Velmora)
 click_in "$main" 280 37 # Button2, "Расшифровать"
 shoot "$main" main-window.png
 
-# The editor after a click on court А40 and on its first composition.
+# The editor after a click on court А40 and the Down key: the lists below
+# follow the highlight to А41's compositions and its first one's divisions.
 click_in "$main" 90 291 # Button1, "Структура судов"
 editor=$(window_named 'Структура данных арбитражных судов')
-click_in "$editor" 57 50   # DBGrid1, first court
-click_in "$editor" 57 203  # DBGrid2, first composition
-click_in "$editor" 460 50  # DBGrid3, first division
+click_in "$editor" 57 50 # DBGrid1, first court
+xdotool key Down
+sleep 1
 shoot "$editor" editor.png
 
 click_in "$editor" 579 322 # Button9, change the division
@@ -57,29 +61,43 @@ xdotool windowactivate --sync "$question" key Escape
 sleep 1
 
 click_in "$main" 178 291 # the arrow of Button1
-xdotool key Down Down Return # past «Расшифровать список…» to «О программе»
+xdotool key Down Down Down Down Return # past the answer's two items and «Расшифровать список…» to «О программе»
 sleep 1
 about=$(window_named 'Velmora 1.0')
 shoot "$about" about.png
 xdotool windowactivate --sync "$about" key Escape
 sleep 1
 
-# The list window over a lawyer's letter, opened through «Открыть…».
-cp "$root/tools/screenshot-letter.txt" "$work/Письмо о ходе дел.txt"
+# The list window over the four kinds of documents a lawyer receives (a
+# letter as text, a Word ruling, an Excel register, a PDF ruling), each
+# opened through «Открыть…» and added to the list.
+# xdotool types Cyrillic through remapped keys, now and then wrongly: the
+# dialog gets Latin names.
+docs="$root/tools/screenshot-documents"
+cp "$docs/Письмо о ходе дел.txt" "$work/letter.txt"
+cp "$docs/Определение.docx" "$work/ruling.docx"
+cp "$docs/Реестр дел.xlsx" "$work/register.xlsx"
+cp "$docs/Постановление.pdf" "$work/appeal.pdf"
 xdotool windowactivate --sync "$main" key ctrl+l
 sleep 1
 list=$(window_named 'Список номеров дел')
 xdotool windowsize --sync "$list" 1270 470 # sizeable: wide enough for the status column
-click_in "$list" 149 20 # OpenButton, «Открыть…»
-chooser=$(window_named 'Открыть документы')
-# A busy machine paints the dialog late and drops what is typed before: try again until it closes.
-for _ in 1 2 3 4 5; do
-  sleep 2
-  xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$work/Письмо о ходе дел.txt"
-  sleep 1
-  xdotool key Return
-  sleep 2
-  xdotool search --onlyvisible --name '^Открыть документы$' >/dev/null || break
+sleep 2
+for document in letter.txt ruling.docx register.xlsx appeal.pdf; do
+  click_in "$list" 142 20 # OpenButton, «Открыть…»
+  chooser=$(window_named 'Открыть документы')
+  # A busy machine paints the dialog late and drops what is typed before: try again until it closes.
+  for _ in 1 2 3 4 5; do
+    sleep 2
+    xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$work/$document"
+    sleep 1
+    xdotool key Return
+    sleep 2
+    xdotool search --onlyvisible --name '^Открыть документы$' >/dev/null || break
+  done
+  sleep 2 # the reading done and the table drawn
 done
-sleep 2 # the reading done and the table drawn
+# Without a compositor, the closed dialog's place stays black until the list repaints.
+xdotool windowactivate --sync "$list"
+sleep 2
 shoot "$list" case-list.png

@@ -3,23 +3,14 @@
 #include "decoder/DmDLLUnit.h"
 #include "documents/DocumentError.h"
 #include "documents/DocumentReader.h"
-#include "documents/PlainText.h"
 
-#include <QFile>
+#include <new>
 
 namespace {
 
 AnswerFields placeFields(const QString &file, const QString &place)
 {
     return {{QStringLiteral("file"), file}, {QStringLiteral("place"), place}};
-}
-
-void readStandardInput(const TextSink &sink)
-{
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        throw DocumentError(QStringLiteral("стандартный ввод не читается"));
-    readTextLines(decodePlainText(input.readAll()), sink);
 }
 
 } // namespace
@@ -36,9 +27,9 @@ ExtractionWriter::ExtractionWriter(TDMDLL &decoder, const OutputFormat &format, 
 
 TextSink ExtractionWriter::sinkFor(const QString &file)
 {
+    m_extractor.startDocument();
     return {[this, file](const TextPiece &piece) {
-                for (const ExtractedCase &found : m_extractor.extract(piece))
-                    write(file, found);
+                m_extractor.extract(piece, [&](const ExtractedCase &found) { write(file, found); });
                 return true;
             },
             {}};
@@ -59,13 +50,20 @@ ExitStatus extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const
     ExtractionWriter writer(decoder, format, out);
     bool everyFileRead = true;
     for (const QString &file : files.isEmpty() ? QStringList{StandardInputName} : files) {
+        const auto problem = [&reportProblem, &file](const QString &message) { reportProblem(file + QStringLiteral(": ") + message); };
+        TextSink sink = writer.sinkFor(file);
+        sink.notice = problem;
         try {
             if (file == StandardInputName)
-                readStandardInput(writer.sinkFor(file));
+                readStandardInput(sink);
             else
-                readDocument(file, writer.sinkFor(file));
+                readDocument(file, sink);
         } catch (const DocumentError &error) {
-            reportProblem(file + QStringLiteral(": ") + error.message());
+            problem(error.message());
+            everyFileRead = false;
+        } catch (const std::bad_alloc &) {
+            // Like any unreadable file, it is that file's error alone.
+            problem(outOfMemoryMessage());
             everyFileRead = false;
         }
     }

@@ -44,10 +44,11 @@ inline const QString StandardInputName = QStringLiteral("-");
 // `velmora-decode --extract`: every case number of the documents, one answer
 // each, in the order found; standard input, read as text, stands where "-"
 // does, and alone when there are no files. TSV, CSV and JSON name the file
-// and the place in it. A file that cannot be read goes to reportProblem,
-// named, and the others are still read. Returns Success when every
-// arbitration number's court was found, NotAllWell when one was not, Failure
-// when a file could not be read. Database errors are raised as
-// DatabaseError, failed writes as out raises them.
+// and the place in it. A file that cannot be read (even for want of memory)
+// goes to reportProblem, named, and the others are still read; so does a file
+// read only with a guess (lines in another encoding), which is no failure.
+// Returns Success when every arbitration number's court was found, NotAllWell
+// when one was not, Failure when a file could not be read. Database errors
+// are raised as DatabaseError, failed writes as out raises them.
 ExitStatus extractCaseNumbers(TDMDLL &decoder, const OutputFormat &format, const QStringList &files, const LineWriter &out,
                               const std::function<void(const QString &problem)> &reportProblem);

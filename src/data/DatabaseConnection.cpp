@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +153,7 @@ void DatabaseConnection::disconnectFromDatabase()
     m_handle = nullptr;
     m_server = nullptr;
     m_serverStatements.clear();
+    m_refusedChanges.clear();
 }
 
 sqlite3 *DatabaseConnection::handle() const
@@ -239,4 +241,67 @@ QStringList DatabaseConnection::tableColumns(const QString &table) const
     while (columns.step())
         names << columns.columnText(0);
     return names;
+}
+
+QString DatabaseConnection::refusedChange(const QString &table, RowChange change) const
+{
+    auto known = m_refusedChanges.constFind(table);
+    if (known == m_refusedChanges.cend()) {
+        QStringList refusals;
+        try {
+            refusals = askRefusedChanges(table);
+        } catch (const DatabaseError &) {
+            return {};
+        }
+        known = m_refusedChanges.insert(table, refusals);
+    }
+    return known->value(int(change));
+}
+
+QStringList DatabaseConnection::askRefusedChanges(const QString &table) const
+{
+    if (m_access == Access::ReadOnly)
+        return QStringList(3, QStringLiteral("справочник «%1» открыт только для чтения").arg(shownLocation()));
+    if (m_engine == Engine::Sqlite) {
+        // SQLite opens a file the system will not let it write read-only, and
+        // a write needs the folder too: the journal is made beside the file.
+        if (sqlite3_db_readonly(handle(), "main") == 1)
+            return QStringList(3, QStringLiteral("файл «%1» защищён от записи").arg(m_path));
+        const QString folder = QFileInfo(QFileInfo(m_path).absoluteFilePath()).absolutePath();
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            return QStringList(3, QStringLiteral("в папку «%1» нельзя записывать, а запись в файл ведёт там свой журнал").arg(folder));
+        return QStringList(3, QString());
+    }
+    PreparedStatement rights(*this,
+                             QStringLiteral("SELECT has_table_privilege(t, 'INSERT'), has_table_privilege(t, 'UPDATE'), "
+                                            "has_table_privilege(t, 'DELETE'), current_user FROM to_regclass(quote_ident(?)) AS t"));
+    rights.bindText(1, table);
+    if (!rights.step())
+        return QStringList(3, QString());
+    const QString user = rights.columnText(3);
+    const QStringList verbs{QStringLiteral("добавлять"), QStringLiteral("изменять"), QStringLiteral("удалять")};
+    QStringList refusals;
+    for (int change = 0; change < 3; ++change) {
+        // No answer (no such table) is not a refusal: reading it fails on its own.
+        const auto granted = rights.columnValue(change);
+        const bool refused = granted && *granted == QByteArrayView("f");
+        refusals
+            << (refused
+                    ? QStringLiteral("у пользователя «%1» нет права %2 строки таблицы «%3» на сервере").arg(user, verbs.at(change), table)
+                    : QString());
+    }
+    return refusals;
+}
+
+QString DatabaseConnection::stableOrderClause(const QStringList &columns) const
+{
+    if (m_engine == Engine::Sqlite || columns.isEmpty())
+        return {};
+    QStringList keys;
+    for (const QString &column : columns) {
+        keys << QStringLiteral("regexp_replace(%1, '[0-9]+$', '')").arg(column)
+             << QStringLiteral("substring(%1 from '[0-9]+$')::numeric").arg(column) << column;
+    }
+    keys << QStringLiteral("GUID");
+    return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }

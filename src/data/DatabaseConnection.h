@@ -20,6 +20,7 @@ class DatabaseConnection : public QObject
 public:
     enum class Access { ReadWrite, ReadOnly };
     enum class Engine { Sqlite, Postgres };
+    enum class RowChange { Insert, Update, Delete };
 
     explicit DatabaseConnection(QObject *parent = nullptr);
     ~DatabaseConnection() override;
@@ -64,6 +65,17 @@ public:
     // Column names of a table in table order.
     QStringList tableColumns(const QString &table) const;
 
+    // Why this connection may not make that change to the rows of the table,
+    // in words for the user; empty when it may. The server is asked once per
+    // connection. An answer that cannot be had is empty: the write itself
+    // then says what is wrong.
+    QString refusedChange(const QString &table, RowChange change) const;
+    // What ends a "select" so that its rows come in an order that stays the
+    // same across writes: by these columns (a trailing run of digits compared
+    // as a number, so А9 comes before А10), then by the key. Empty for a file,
+    // which keeps its own order: the rows as they stand in the file.
+    QString stableOrderClause(const QStringList &columns) const;
+
 signals:
     void aboutToDisconnect();
 
@@ -71,6 +83,7 @@ private:
     void connectToFile();
     void connectToServer();
     void requireRegularFile() const;
+    QStringList askRefusedChanges(const QString &table) const;
 
     QString m_path;
     Engine m_engine = Engine::Sqlite;
@@ -79,4 +92,6 @@ private:
     pg_conn *m_server = nullptr;
     mutable QHash<QByteArray, QByteArray> m_serverStatements;
     mutable int m_serverStatementCount = 0;
+    // Per table: why insert, update and delete are refused (empty: allowed).
+    mutable QHash<QString, QStringList> m_refusedChanges;
 };

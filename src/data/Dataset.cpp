@@ -113,12 +113,13 @@ void Dataset::showKept(std::unique_ptr<Shown> kept)
 
 std::unique_ptr<PreparedStatement> Dataset::prepareRows()
 {
-    auto statement = std::make_unique<PreparedStatement>(*m_connection, m_statement);
-    m_identity = RowIdentity::find(*m_connection, *statement, m_statement);
+    const QString ordered = m_statement + m_connection->stableOrderClause(m_rowOrder);
+    auto statement = std::make_unique<PreparedStatement>(*m_connection, ordered);
+    m_identity = RowIdentity::find(*m_connection, *statement, ordered);
 
     m_firstColumn = 0;
     if (!m_identity.rowIdName().isEmpty()) {
-        statement = std::make_unique<PreparedStatement>(*m_connection, m_identity.widenedWithRowId(m_statement));
+        statement = std::make_unique<PreparedStatement>(*m_connection, m_identity.widenedWithRowId(ordered));
         m_firstColumn = 1;
     }
     statement->bindTexts(m_parameters);
@@ -346,6 +347,27 @@ void Dataset::requireCurrentRow(const QString &action) const
     if (m_currentRow < 0)
         throw DatabaseError(
             QStringLiteral("В наборе данных «%1» нет текущей записи: %2 невозможно.").arg(shortenedForMessage(m_statement), action));
+}
+
+QString Dataset::refusedChange(DatabaseConnection::RowChange change) const
+{
+    if (!isOpen())
+        return {};
+    if (!m_identity.isWritable())
+        return m_identity.readOnlyReason();
+    return m_connection->refusedChange(m_identity.table(), change);
+}
+
+QList<std::pair<QString, QString>> Dataset::writtenFields() const
+{
+    QList<std::pair<QString, QString>> fields;
+    if (m_state != State::Inserting && m_state != State::Editing)
+        return fields;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (m_modified[column])
+            fields.append({m_columns[column], m_buffer[column].value_or(QString())});
+    }
+    return fields;
 }
 
 void Dataset::insert()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseConnection.h"
 #include "PackedRow.h"
 #include "RowIdentity.h"
 
@@ -13,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class DatabaseConnection;
 class PreparedStatement;
 
 // A record set produced by one statement over one connection, with a cursor
@@ -37,6 +37,10 @@ public:
     // Closes the dataset; the next open runs the new text. Parameters are
     // bound as text to the statement's "?" placeholders, in order.
     void setStatement(const QString &statement, const QStringList &parameters = {});
+
+    // Columns the rows are ordered by where the engine does not keep an order
+    // of its own; see DatabaseConnection::stableOrderClause. Taken at the next open.
+    void setRowOrder(const QStringList &columns) { m_rowOrder = columns; }
 
     void open();
     void close();
@@ -84,6 +88,13 @@ public:
     // An invalid QVariant stands for null: unequal to any text, empty as text.
     QVariant fieldValue(const QString &column) const;
     void setFieldText(const QString &column, const QString &value);
+
+    // Why the rows of this dataset cannot be changed so, in words for the
+    // user; empty when they can, or while the dataset is closed.
+    QString refusedChange(DatabaseConnection::RowChange change) const;
+    // The columns written into the edit buffer while inserting or editing,
+    // with their values, in column order.
+    QList<std::pair<QString, QString>> writtenFields() const;
 
     void insert();
     void edit();
@@ -136,6 +147,7 @@ private:
     DatabaseConnection *m_connection;
     QString m_statement;
     QStringList m_parameters;
+    QStringList m_rowOrder;
     QString m_filter;
     bool m_filtered = false;
     bool m_fetchOnFirstRead = false;

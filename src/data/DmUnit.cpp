@@ -16,6 +16,12 @@ TDM::TDM(QObject *parent)
 {
     // Relative until start-up sets the full path, as the connection is not used before then.
     UniConnection1->setDatabasePath(QStringLiteral("./CaseNumber.db"));
+    // A server returns rows in whatever order suits it, and a changed row
+    // moves: the grids, and the row an action brings the cursor back to, must
+    // stay where the clerk saw them.
+    UniQuery1->setRowOrder({QStringLiteral("JudgementCode")});
+    UniQuery2->setRowOrder({QStringLiteral("StructureNum")});
+    UniQuery3->setRowOrder({QStringLiteral("SeparationName")});
 }
 
 QString TDM::newguid()

@@ -93,6 +93,25 @@ CourtRows &TDMDLL::currentRows()
     return *m_datasetRows;
 }
 
+void TDMDLL::useJoinStatement()
+{
+    const bool onServer = UniConnection1->engine() == DatabaseConnection::Engine::Postgres;
+    const QString &joinStatement = onServer ? serverJoinStatement() : JoinStatement;
+    if (UniQuery1->statement() != joinStatement)
+        UniQuery1->setStatement(joinStatement);
+}
+
+bool TDMDLL::courtHasDivisions(const QString &code)
+{
+    UniConnection1->ensureConnected();
+    useJoinStatement();
+    const ReadSnapshot snapshot(*UniConnection1);
+    const bool hasDivisions = currentRows().lookUp(code, std::nullopt).courtHasRows;
+    // Left as a decode of this court leaves it.
+    UniQuery1->close();
+    return hasDivisions;
+}
+
 StructInfo TDMDLL::DecodeJobNum(QString &str)
 {
     // Before anything is cut: a failed connect leaves the caller's text as it was.
@@ -110,10 +129,7 @@ StructInfo TDMDLL::DecodeJobNum(QString &str)
     info.jobnum = copy(str, p - 1);
     cut(str, p);
 
-    const bool onServer = UniConnection1->engine() == DatabaseConnection::Engine::Postgres;
-    const QString &joinStatement = onServer ? serverJoinStatement() : JoinStatement;
-    if (UniQuery1->statement() != joinStatement)
-        UniQuery1->setStatement(joinStatement);
+    useJoinStatement();
 
     // Another program may commit between any two statements; one snapshot
     // keeps the schema check, the candidate rows and the rows read from

@@ -35,6 +35,10 @@ public:
     // snapshot of the database. Consumes str: callers pass a copy of what the user sees.
     StructInfo DecodeJobNum(QString &str);
 
+    // Whether the court with this code has a division under any of its
+    // compositions: a court without one can never answer with a division.
+    bool courtHasDivisions(const QString &code);
+
     // The dataset path, which every other path must agree with; the tests compare them.
     void setIndexedLookups(bool enabled) { m_indexedLookups = enabled; }
 
@@ -54,6 +58,7 @@ public:
 
 private:
     CourtRows &currentRows();
+    void useJoinStatement();
 
     // Two ways to the same answers: straight from the indexes where the
     // join's row order can be followed, else through the lookup dataset.

@@ -10,11 +10,8 @@
 #include <QFileInfo>
 #include <QThread>
 
-namespace {
-
-const QString PastedTextName = QStringLiteral("Вставленный текст");
-
-} // namespace
+#include <functional>
+#include <new>
 
 CaseListJob::CaseListJob(const QString &databasePath, const QStringList &files, const QString &pastedText, QObject *parent)
     : QObject(parent)
@@ -70,27 +67,34 @@ void CaseListJob::run()
 
         const qsizetype parts = m_files.size() + (m_pastedText.isEmpty() ? 0 : 1);
         qsizetype part = 0;
-        const auto sink = [&] {
-            return TextSink{[&](const TextPiece &piece) {
-                                for (const ExtractedCase &found : extractor.extract(piece))
-                                    list.add(found);
+        const auto sink = [&](const QString &name) {
+            extractor.startDocument();
+            return TextSink{[&, name](const TextPiece &piece) {
+                                extractor.extract(piece, [&](const ExtractedCase &found) { list.add(found, name); });
                                 return !m_cancelled;
                             },
                             [&](qint64 done, qint64 total) {
                                 const double withinPart = total > 0 ? double(done) / double(total) : 0.0;
                                 report(int(1000 * (double(part) + withinPart) / double(parts)));
-                            }};
+                            },
+                            [&fail, name](const QString &notice) { fail(name + QStringLiteral(": ") + notice); }};
+        };
+        const auto readReporting = [&](const QString &name, const std::function<void(const TextSink &)> &read) {
+            try {
+                read(sink(name));
+            } catch (const DocumentError &error) {
+                fail(name + QStringLiteral(": ") + error.message());
+            } catch (const std::bad_alloc &) {
+                // The numbers read before the memory ran out stay in the list.
+                fail(name + QStringLiteral(": ") + outOfMemoryMessage());
+            }
         };
         for (; part < m_files.size() && !m_cancelled; ++part) {
             const QString &file = m_files.at(part);
-            try {
-                readDocument(file, sink());
-            } catch (const DocumentError &error) {
-                fail(QFileInfo(file).fileName() + QStringLiteral(": ") + error.message());
-            }
+            readReporting(QFileInfo(file).fileName(), [&](const TextSink &fileSink) { readDocument(file, fileSink); });
         }
         if (!m_pastedText.isEmpty() && !m_cancelled)
-            readTextLines(m_pastedText, sink());
+            readReporting(CaseList::PastedTextName, [&](const TextSink &pastedSink) { readTextLines(m_pastedText, pastedSink); });
     } catch (const DatabaseError &error) {
         fail(QStringLiteral("База данных: ") + error.message());
     }

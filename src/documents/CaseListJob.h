@@ -32,7 +32,8 @@ public:
 signals:
     // Thousandths of the whole work.
     void progressed(int permille);
-    // One line per file that could not be read, naming it.
+    // One line per file that could not be read, or was read only in part
+    // (lines in another encoding), naming it.
     void failed(const QString &line);
     void finished(const CaseList &list, bool cancelled);
 

@@ -20,3 +20,10 @@ public:
 private:
     QString m_message;
 };
+
+// The line of a document that needed more memory than there was: like any
+// other unreadable document, it is that document's error alone.
+inline QString outOfMemoryMessage()
+{
+    return QStringLiteral("не хватило памяти, чтобы прочитать файл");
+}

@@ -38,11 +38,11 @@ QString withoutExcelEscapes(const QString &text)
     return plain;
 }
 
-void throwIfBroken(const QXmlStreamReader &reader, const QString &part)
-{
-    if (reader.hasError())
-        throw DocumentError(QStringLiteral("книга Excel повреждена: %1 (%2)").arg(part, reader.errorString()));
-}
+const QString Broken = QStringLiteral("книга Excel повреждена");
+
+// The shared strings are all held while the sheets are read: their total is
+// bounded, as a part's bytes are.
+constexpr qsizetype MostSharedCharacters = 64 * 1024 * 1024;
 
 // Relationship targets are relative to xl/, or absolute within the package.
 QString partOfTarget(const QString &target)
@@ -56,18 +56,20 @@ QList<Sheet> sheetsInOrder(const ZipArchive &archive)
 {
     const QString relationsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
     QHash<QString, QString> targets;
-    QXmlStreamReader relations(archive.read(relationsPart));
+    const auto relationsDevice = archive.open(relationsPart);
+    QXmlStreamReader relations(relationsDevice.get());
     while (!relations.atEnd()) {
         if (relations.readNext() == QXmlStreamReader::StartElement && relations.name() == u"Relationship") {
             const auto attributes = relations.attributes();
             targets.insert(attributes.value(QLatin1String("Id")).toString(), attributes.value(QLatin1String("Target")).toString());
         }
     }
-    throwIfBroken(relations, relationsPart);
+    relationsDevice->throwIfBroken(relations, Broken);
 
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
     QList<Sheet> sheets;
-    QXmlStreamReader workbook(archive.read(workbookPart));
+    const auto workbookDevice = archive.open(workbookPart);
+    QXmlStreamReader workbook(workbookDevice.get());
     while (!workbook.atEnd()) {
         if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet") {
             QString relationId;
@@ -82,7 +84,7 @@ QList<Sheet> sheetsInOrder(const ZipArchive &archive)
             sheets.append({workbook.attributes().value(QLatin1String("name")).toString(), partOfTarget(*target)});
         }
     }
-    throwIfBroken(workbook, workbookPart);
+    workbookDevice->throwIfBroken(workbook, Broken);
     return sheets;
 }
 
@@ -94,8 +96,10 @@ QStringList sharedStrings(const ZipArchive &archive)
     QStringList strings;
     if (!archive.contains(part))
         return strings;
-    QXmlStreamReader reader(archive.read(part));
+    const auto device = archive.open(part);
+    QXmlStreamReader reader(device.get());
     QString current;
+    qsizetype characters = 0;
     bool inPhonetic = false;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
@@ -107,13 +111,18 @@ QStringList sharedStrings(const ZipArchive &archive)
             else if (reader.name() == u"t" && !inPhonetic)
                 current += reader.readElementText();
         } else if (token == QXmlStreamReader::EndElement) {
-            if (reader.name() == u"si")
+            if (reader.name() == u"si") {
+                characters += current.size();
+                if (characters > MostSharedCharacters)
+                    throw DocumentError(QStringLiteral("в общих строках книги Excel больше %1 млн знаков: это не обычная книга, файл не прочитан")
+                                            .arg(MostSharedCharacters / (1024 * 1024)));
                 strings.append(withoutExcelEscapes(current));
+            }
             else if (reader.name() == u"rPh")
                 inPhonetic = false;
         }
     }
-    throwIfBroken(reader, part);
+    device->throwIfBroken(reader, Broken);
     return strings;
 }
 
@@ -146,8 +155,8 @@ int columnOf(QStringView reference)
 bool readSheet(const ZipArchive &archive, const Sheet &sheet, const QStringList &strings, const TextSink &sink, qint64 sheetIndex,
                qint64 sheetCount)
 {
-    const QByteArray xml = archive.read(sheet.part);
-    QXmlStreamReader reader(xml);
+    const auto device = archive.open(sheet.part);
+    QXmlStreamReader reader(device.get());
     int row = 0;
     int column = 0;
     while (!reader.atEnd()) {
@@ -167,6 +176,7 @@ bool readSheet(const ZipArchive &archive, const Sheet &sheet, const QStringList 
         column = reference.isEmpty() ? column + 1 : columnOf(reference);
         const QStringView type = attributes.value(QLatin1String("t"));
         QString value;
+        qint64 sharedText = -1;
         bool isInline = false;
         while (reader.readNextStartElement()) {
             if (reader.name() == u"v") {
@@ -198,18 +208,19 @@ bool readSheet(const ZipArchive &archive, const Sheet &sheet, const QStringList 
                 throw DocumentError(
                     QStringLiteral("книга Excel повреждена: ячейка %1!%2 ссылается на несуществующую строку").arg(sheet.name, reference));
             value = strings.at(index);
+            sharedText = index;
         } else {
             value = withoutExcelEscapes(value);
         }
         if (value.isEmpty())
             continue;
         const QString place = sheet.name + QLatin1Char('!') + (reference.isEmpty() ? cellReference(row, column) : reference);
-        if (!sink.take({value, place}))
+        if (!sink.take({value, place, false, sharedText}))
             return false;
-        if (sink.progress)
-            sink.progress(sheetIndex * xml.size() + reader.characterOffset(), sheetCount * xml.size());
+        if (sink.progress && device->unpackedSize() > 0)
+            sink.progress(sheetIndex * 1000 + 1000 * device->pos() / device->unpackedSize(), sheetCount * 1000);
     }
-    throwIfBroken(reader, sheet.part);
+    device->throwIfBroken(reader, Broken);
     return true;
 }
 

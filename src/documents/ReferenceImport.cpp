@@ -392,6 +392,7 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, Re
         return left.line != right.line ? left.line < right.line : left.level < right.level;
     });
 
+    plan.notes << sheet.notices;
     if (!sheet.unknownHeadings.isEmpty()) {
         QStringList names;
         for (const QString &unknown : sheet.unknownHeadings)

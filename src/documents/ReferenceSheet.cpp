@@ -2,22 +2,18 @@
 
 #include "documents/DocumentError.h"
 #include "documents/DocumentReader.h"
-#include "documents/PlainText.h"
+#include "documents/TableExport.h"
 
-#include <QFile>
 
 #include <csv.h>
 
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace {
-
-// A reference of a million divisions is a few hundred megabytes of CSV at
-// most; a larger file is not a reference, and reading it would only end in
-// an allocation failure.
-constexpr qint64 MaxCsvBytes = qint64(512) * 1024 * 1024;
 
 // Rows reach the sheet one at a time, so a large sheet is never held twice.
 using RowSink = std::function<void(int line, QStringList &cells)>;
@@ -40,67 +36,33 @@ bool parseCellPlace(const QString &place, QString &sheet, int &column, int &row)
     return letters > 0 && isNumber && row > 0;
 }
 
-void readWorkbookRows(const QString &path, const RowSink &sink)
-{
-    QString firstSheet;
-    bool isSheet = true;
-    int line = 0;
-    QStringList cells;
-    readDocument(path, {[&](const TextPiece &piece) {
-                            QString sheet;
-                            int column = 0;
-                            int row = 0;
-                            if (!parseCellPlace(piece.place, sheet, column, row)) {
-                                isSheet = false;
-                                return false;
-                            }
-                            if (firstSheet.isNull())
-                                firstSheet = sheet;
-                            if (sheet != firstSheet)
-                                return false;
-                            if (row != line) {
-                                if (line > 0)
-                                    sink(line, cells);
-                                line = row;
-                                cells.clear();
-                            }
-                            while (cells.size() <= column)
-                                cells << QString();
-                            cells[column] = piece.text;
-                            return true;
-                        },
-                        {}});
-    if (!isSheet)
-        throw DocumentError(QStringLiteral("это не таблица: справочник загружается из книги Excel (.xlsx) или файла CSV"));
-    if (line > 0)
-        sink(line, cells);
-}
-
 struct CsvReading
 {
+    explicit CsvReading(const RowSink &sink)
+        : sink(sink)
+    {
+    }
+
     const RowSink &sink;
     // An error of the sink, kept until the C parser has returned: an
     // exception must not unwind through its frames.
     std::exception_ptr failure;
     QStringList current;
-    int line = 1;
-    int recordLine = 1;
-    int newlinesInFields = 0;
+    // The line being fed, and the one the record being gathered began on.
+    int line = 0;
+    int recordLine = 0;
 };
 
 void takeField(void *field, size_t length, void *data)
 {
     auto &reading = *static_cast<CsvReading *>(data);
-    const QByteArray bytes(static_cast<const char *>(field), qsizetype(length));
     if (reading.current.isEmpty())
-        reading.recordLine = reading.line + reading.newlinesInFields;
-    reading.newlinesInFields += int(bytes.count('\n'));
-    reading.current << QString::fromUtf8(bytes);
+        reading.recordLine = reading.line;
+    // A value our own CSV export guarded against spreadsheet formulas comes back as it was.
+    reading.current << withoutSpreadsheetQuote(QString::fromUtf8(static_cast<const char *>(field), qsizetype(length)));
 }
 
-// With every line break reported, a blank line is a record of no fields and
-// CR LF ends a record at CR: lines are counted at LF alone.
-void endRecord(int terminator, void *data)
+void endRecord(int, void *data)
 {
     auto &reading = *static_cast<CsvReading *>(data);
     if (!reading.current.isEmpty() && !reading.failure) {
@@ -111,10 +73,6 @@ void endRecord(int terminator, void *data)
         }
     }
     reading.current.clear();
-    reading.line += reading.newlinesInFields;
-    reading.newlinesInFields = 0;
-    if (terminator == '\n')
-        ++reading.line;
 }
 
 int noBlanksAroundValues(unsigned char)
@@ -122,13 +80,12 @@ int noBlanksAroundValues(unsigned char)
     return 0;
 }
 
-unsigned char separatorOf(const QByteArray &text)
+unsigned char separatorOf(const QString &firstLine)
 {
-    const QByteArray firstLine = text.left(text.indexOf('\n'));
     unsigned char best = ';';
     qsizetype bestCount = 0;
     for (const char candidate : {';', ',', '\t'}) {
-        const qsizetype count = firstLine.count(candidate);
+        const qsizetype count = firstLine.count(QLatin1Char(candidate));
         if (count > bestCount) {
             best = static_cast<unsigned char>(candidate);
             bestCount = count;
@@ -137,39 +94,141 @@ unsigned char separatorOf(const QByteArray &text)
     return best;
 }
 
-void readCsvRows(const QString &path, const RowSink &sink)
+// CSV as the document reader hands text over, a line (or a piece of a long
+// one) at a time, in whatever encoding the file was saved in; libcsv takes it
+// piece by piece, so quotes may span lines.
+class CsvRows
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError(QStringLiteral("не удалось открыть файл: %1").arg(file.errorString()));
-    if (file.size() > MaxCsvBytes)
-        throw DocumentError(QStringLiteral("файл больше %1 МБ: это не справочник").arg(MaxCsvBytes / (1024 * 1024)));
-    const QByteArray text = decodePlainText(file.readAll()).toUtf8();
-    if (file.error() != QFileDevice::NoError)
-        throw DocumentError(QStringLiteral("не удалось прочитать файл: %1").arg(file.errorString()));
+public:
+    explicit CsvRows(const RowSink &sink)
+        : m_reading(sink)
+    {
+        if (csv_init(&m_parser, CSV_REPALL_NL) != 0)
+            throw std::bad_alloc();
+        csv_set_space_func(&m_parser, noBlanksAroundValues);
+    }
 
-    csv_parser parser;
-    if (csv_init(&parser, CSV_REPALL_NL) != 0)
-        throw std::bad_alloc();
-    csv_set_delim(&parser, separatorOf(text));
-    csv_set_space_func(&parser, noBlanksAroundValues);
-    CsvReading reading{sink, {}};
-    const size_t parsed = csv_parse(&parser, text.constData(), size_t(text.size()), takeField, endRecord, &reading);
-    const int error = parsed == size_t(text.size()) ? CSV_SUCCESS : csv_error(&parser);
-    csv_fini(&parser, takeField, endRecord, &reading);
-    csv_free(&parser);
-    if (reading.failure)
-        std::rethrow_exception(reading.failure);
-    if (error == CSV_ENOMEM || error == CSV_ETOOBIG)
-        throw std::bad_alloc();
-    if (error != CSV_SUCCESS)
-        throw DocumentError(QStringLiteral("строка %1: %2").arg(reading.line).arg(QString::fromUtf8(csv_strerror(error))));
+    ~CsvRows() { csv_free(&m_parser); }
+
+    CsvRows(const CsvRows &) = delete;
+    CsvRows &operator=(const CsvRows &) = delete;
+
+    void take(const TextPiece &piece, int line)
+    {
+        if (m_reading.line == 0)
+            csv_set_delim(&m_parser, separatorOf(piece.text));
+        else if (line != m_reading.line)
+            feed(QByteArrayLiteral("\n"));
+        m_reading.line = line;
+        feed(piece.text.toUtf8());
+    }
+
+    void finish()
+    {
+        csv_fini(&m_parser, takeField, endRecord, &m_reading);
+        rethrow();
+    }
+
+private:
+    void feed(const QByteArray &bytes)
+    {
+        if (csv_parse(&m_parser, bytes.constData(), size_t(bytes.size()), takeField, endRecord, &m_reading) != size_t(bytes.size())) {
+            const int error = csv_error(&m_parser);
+            if (error == CSV_ENOMEM || error == CSV_ETOOBIG)
+                throw std::bad_alloc();
+            throw DocumentError(QStringLiteral("строка %1: %2").arg(m_reading.line).arg(QString::fromUtf8(csv_strerror(error))));
+        }
+        rethrow();
+    }
+
+    void rethrow()
+    {
+        if (m_reading.failure)
+            std::rethrow_exception(std::exchange(m_reading.failure, nullptr));
+    }
+
+    csv_parser m_parser;
+    CsvReading m_reading;
+};
+
+// "строка 12" → 12; 0 for a place of another shape.
+int textLineOf(const QString &place)
+{
+    static const QString prefix = QStringLiteral("строка ");
+    return place.startsWith(prefix) ? place.mid(prefix.size()).toInt() : 0;
 }
 
-bool isZipArchive(const QString &path)
+const QString NotASheet = QStringLiteral("это не таблица: справочник загружается из книги Excel (.xlsx) или файла CSV");
+
+// Cells of the first sheet of a workbook, gathered into rows.
+class WorkbookRows
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
+public:
+    explicit WorkbookRows(const RowSink &sink)
+        : m_sink(sink)
+    {
+    }
+
+    // False once the first sheet is over.
+    bool take(const QString &sheet, int column, int row, const QString &text)
+    {
+        if (m_sheet.isNull())
+            m_sheet = sheet;
+        if (sheet != m_sheet)
+            return false;
+        if (row != m_line) {
+            finish();
+            m_line = row;
+        }
+        while (m_cells.size() <= column)
+            m_cells << QString();
+        m_cells[column] = text;
+        return true;
+    }
+
+    void finish()
+    {
+        if (m_line > 0)
+            m_sink(m_line, m_cells);
+        m_cells.clear();
+        m_line = 0;
+    }
+
+private:
+    const RowSink &m_sink;
+    QString m_sheet;
+    int m_line = 0;
+    QStringList m_cells;
+};
+
+void readRows(const QString &path, const RowSink &sink, QStringList &notices)
+{
+    std::optional<CsvRows> csv;
+    std::optional<WorkbookRows> workbook;
+    const TextSink pieces{[&](const TextPiece &piece) {
+                              QString sheet;
+                              int column = 0;
+                              int row = 0;
+                              if (!csv && parseCellPlace(piece.place, sheet, column, row)) {
+                                  if (!workbook)
+                                      workbook.emplace(sink);
+                                  return workbook->take(sheet, column, row, piece.text);
+                              }
+                              const int line = textLineOf(piece.place);
+                              if (workbook || line == 0)
+                                  throw DocumentError(NotASheet);
+                              if (!csv)
+                                  csv.emplace(sink);
+                              csv->take(piece, line);
+                              return true;
+                          },
+                          {},
+                          [&notices](const QString &notice) { notices << notice; }};
+    readDocument(path, pieces);
+    if (workbook)
+        workbook->finish();
+    if (csv)
+        csv->finish();
 }
 
 bool isBlank(const QStringList &cells)
@@ -266,10 +325,7 @@ ReferenceSheet readReferenceSheet(const QString &path)
         sheet.rows.append(std::move(row));
     };
     try {
-        if (isZipArchive(path))
-            readWorkbookRows(path, take);
-        else
-            readCsvRows(path, take);
+        readRows(path, take, sheet.notices);
     } catch (const std::bad_alloc &) {
         throw DocumentError(QStringLiteral("не хватило памяти, чтобы прочитать таблицу"));
     }

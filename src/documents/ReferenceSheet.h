@@ -42,6 +42,8 @@ struct ReferenceSheet
     QList<bool> hasColumn;
     // Headings of the sheet that are none of ours, ignored.
     QStringList unknownHeadings;
+    // What the reading had to guess, such as lines read as Windows-1251.
+    QStringList notices;
 };
 
 // Reads an .xlsx (its first sheet) or a CSV in any encoding the list window

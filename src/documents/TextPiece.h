@@ -10,6 +10,13 @@ struct TextPiece
 {
     QString text;
     QString place;
+    // The next piece carries on this one's text (a line too long to hold at
+    // once is handed over in parts): a number may run across the seam.
+    bool continued = false;
+    // The same text stands in several places (an Excel shared string): its
+    // index within the document, so what it holds is found only once. -1
+    // for text of its own.
+    qint64 sharedText = -1;
 };
 
 // Readers hand their pieces over one at a time, so a large document never
@@ -20,4 +27,7 @@ struct TextSink
     // How far the reading is, in units of the reader's own (bytes, pages);
     // may be left empty.
     std::function<void(qint64 done, qint64 total)> progress;
+    // The document was read, but part of it only with a guess the user should
+    // check (lines in another encoding); may be left empty.
+    std::function<void(const QString &notice)> notice = {};
 };

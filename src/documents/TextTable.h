@@ -10,4 +10,7 @@ struct TextTable
 {
     QStringList header;
     QList<QStringList> rows;
+    // For each column, whether its all-digit values are numbers (a
+    // spreadsheet sums and sorts them); empty when every column is text.
+    QList<bool> numberColumns;
 };

@@ -1,18 +1,28 @@
 #include "CaseListModel.h"
 
+#include "decoder/LetterReading.h"
+
 namespace {
 
-bool sortsAsNumber(int column)
+// The one place the filter reads letters: it follows the finder's reading.
+QString folded(const QString &text)
 {
-    return column == CaseList::Occurrences || column == CaseList::Serial || column == CaseList::Year;
+    return readLetters(text);
 }
 
 } // namespace
 
-void CaseListModel::setList(const CaseList &list)
+void CaseListModel::append(const CaseList &list)
 {
     beginResetModel();
-    m_list = list;
+    m_list.append(list);
+    endResetModel();
+}
+
+void CaseListModel::clear()
+{
+    beginResetModel();
+    m_list = CaseList();
     endResetModel();
 }
 
@@ -34,25 +44,44 @@ QVariant CaseListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return text;
     if (role == SortRole) {
+        if (CaseList::definition(index.column()).kind == CaseList::Kind::Text)
+            return text;
         // A number of another court has no serial or year: it sorts first.
-        return sortsAsNumber(index.column()) ? QVariant(text.toLongLong()) : QVariant(text);
+        bool isNumber = false;
+        const qlonglong number = text.toLongLong(&isNumber);
+        return isNumber ? number : qlonglong(-1);
     }
     return {};
 }
 
 QVariant CaseListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // Sixteen columns fit a screen only under short headings; the full ones
+    if (orientation != Qt::Horizontal || section < 0 || section >= CaseList::ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // Nineteen columns fit a screen only under short headings; the full ones
     // are the tooltips, and the exports carry them.
-    static const QStringList ShortHeader{
-        QStringLiteral("Номер дела"), QStringLiteral("Раз"),    QStringLiteral("Код"),    QStringLiteral("Суд"),
-        QStringLiteral("Номер"),      QStringLiteral("Год"),    QStringLiteral("Отд."),   QStringLiteral("№ в отд."),
-        QStringLiteral("Телефон"),    QStringLiteral("Внутр."), QStringLiteral("Состав"), QStringLiteral("Тип"),
-        QStringLiteral("Факс"),       QStringLiteral("Зал"),    QStringLiteral("Этаж"),   QStringLiteral("Состояние"),
-    };
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return ShortHeader.value(section);
-    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
-        return CaseList::header().value(section);
+    const CaseList::ColumnDefinition &column = CaseList::definition(section);
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf16(column.shortHeading);
+    if (role == Qt::ToolTipRole)
+        return QString::fromUtf16(column.heading);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void CaseListView::setFilterText(const QString &text)
+{
+    m_foldedFilter = folded(text);
+    invalidateRowsFilter();
+}
+
+bool CaseListView::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (m_foldedFilter.isEmpty())
+        return true;
+    const QAbstractItemModel *model = sourceModel();
+    for (int column = 0; column < model->columnCount(sourceParent); ++column) {
+        if (folded(model->index(sourceRow, column, sourceParent).data().toString()).contains(m_foldedFilter))
+            return true;
+    }
+    return false;
 }

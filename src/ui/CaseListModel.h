@@ -3,9 +3,10 @@
 #include "documents/CaseList.h"
 
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 
-// The list window's table: a case list, read-only. Counts, serials and years
-// sort as numbers under SortRole; everything else as text.
+// The list window's table: a case list, read-only, that readings add to.
+// Number columns sort as numbers under SortRole; everything else as text.
 class CaseListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -15,7 +16,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setList(const CaseList &list);
+    void append(const CaseList &list);
+    void clear();
     const CaseList &list() const { return m_list; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -25,4 +27,23 @@ public:
 
 private:
     CaseList m_list;
+};
+
+// The table as shown: sorted, and filtered to the rows with the filter's
+// text in any column, letters compared as the finder reads them, so "a40"
+// typed with a Latin a finds А40.
+class CaseListView : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setFilterText(const QString &text);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString m_foldedFilter;
 };

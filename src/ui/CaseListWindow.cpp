@@ -1,5 +1,6 @@
 #include "CaseListWindow.h"
 
+#include "CaseIndex.h"
 #include "CaseListModel.h"
 #include "decoder/DmDLLUnit.h"
 #include "documents/CaseListJob.h"
@@ -9,22 +10,30 @@
 #include "widgets/FormLook.h"
 #include "widgets/ModalDialogs.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,11 +42,16 @@ namespace {
 
 const QSize ClientSize(760, 414);
 constexpr int MaximumColumnWidth = 200;
+constexpr int RecentFileCount = 10;
 
 const QString Hint = QStringLiteral("Вставьте текст (Ctrl+V), перетащите сюда файлы или нажмите «Открыть…»");
 const QString OpenFilter = QStringLiteral("Документы (*.pdf *.docx *.xlsx *.txt *.csv);;PDF (*.pdf);;Word (*.docx);;Excel (*.xlsx);;"
                                           "Текст и CSV (*.txt *.csv);;Все файлы (*)");
-const QString SaveFilter = QStringLiteral("Таблица CSV (*.csv);;Книга Excel (*.xlsx)");
+const QString CsvFilter = QStringLiteral("Таблица CSV (*.csv)");
+const QString WorkbookFilter = QStringLiteral("Книга Excel (*.xlsx)");
+const QString SaveCaption = QStringLiteral("Сохранить список");
+const QString FolderKey = QStringLiteral("caseList/folder");
+const QString RecentFilesKey = QStringLiteral("caseList/recentFiles");
 
 template <typename Control>
 Control *named(Control *control, const char *name)
@@ -56,12 +70,41 @@ QStringList localFiles(const QMimeData *data)
     return files;
 }
 
+QString endingOf(const QString &filter)
+{
+    if (filter == WorkbookFilter)
+        return QStringLiteral(".xlsx");
+    if (filter == CsvFilter)
+        return QStringLiteral(".csv");
+    return {};
+}
+
+// The name with the ending of the type chosen in the dialog; without a
+// chosen type, a name ending in neither known ending is a CSV.
+QString withEnding(const QString &path, const QString &chosenFilter)
+{
+    QString ending = endingOf(chosenFilter);
+    if (ending.isEmpty()) {
+        if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            return path;
+        ending = QStringLiteral(".csv");
+    }
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
+
+QString userListSettingsFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/case-list.ini"));
+}
+
 } // namespace
 
 CaseListWindow::CaseListWindow(QWidget *parent)
     : Form(ClientSize, parent)
     , PasteButton(named(new QPushButton(QStringLiteral("Вставить")), "PasteButton"))
     , OpenButton(named(new QPushButton(QStringLiteral("Открыть…")), "OpenButton"))
+    , RecentButton(named(new QToolButton, "RecentButton"))
+    , ClearButton(named(new QPushButton(QStringLiteral("Очистить")), "ClearButton"))
     , FilterLabel(named(new QLabel(QStringLiteral("Фильтр:")), "FilterLabel"))
     , FilterEdit(named(new QLineEdit, "FilterEdit"))
     , CopyButton(named(new QPushButton(QStringLiteral("Копировать")), "CopyButton"))
@@ -69,20 +112,21 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     , CaseTable(named(new QTableView, "CaseTable"))
     , ProblemList(named(new QPlainTextEdit, "ProblemList"))
     , SummaryLabel(named(new QLabel(Hint), "SummaryLabel"))
+    , SelectedOnlyBox(named(new QCheckBox(QStringLiteral("только выделенные")), "SelectedOnlyBox"))
     , Progress(named(new QProgressBar, "Progress"))
     , CancelButton(named(new QPushButton(QStringLiteral("Отмена")), "CancelButton"))
     , m_model(new CaseListModel(this))
-    , m_sorted(new QSortFilterProxyModel(this))
+    , m_view(new CaseListView(this))
+    , m_recentMenu(new QMenu(this))
+    , m_settingsFile(userListSettingsFile())
 {
     setWindowTitle(QStringLiteral("Список номеров дел"));
     setAcceptDrops(true);
 
-    m_sorted->setSourceModel(m_model);
-    m_sorted->setSortRole(CaseListModel::SortRole);
-    m_sorted->setSortLocaleAware(true);
-    m_sorted->setFilterKeyColumn(-1);
-    m_sorted->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    CaseTable->setModel(m_sorted);
+    m_view->setSourceModel(m_model);
+    m_view->setSortRole(CaseListModel::SortRole);
+    m_view->setSortLocaleAware(true);
+    CaseTable->setModel(m_view);
     CaseTable->setSortingEnabled(true);
     // Until the user sorts, the rows stay in the order the numbers were first seen.
     CaseTable->sortByColumn(-1, Qt::AscendingOrder);
@@ -96,9 +140,16 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     CaseTable->horizontalHeader()->setFont(FormLook::formFont());
     CaseTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CaseTable->horizontalHeader()->setStretchLastSection(true);
+    // Ctrl+C copies the selected rows, not the one cell the view would copy.
+    CaseTable->installEventFilter(this);
 
+    RecentButton->setArrowType(Qt::DownArrow);
+    RecentButton->setToolTip(QStringLiteral("Недавние файлы"));
+    RecentButton->setPopupMode(QToolButton::InstantPopup);
+    RecentButton->setMenu(m_recentMenu);
     FilterEdit->setPlaceholderText(QStringLiteral("часть номера, суда, телефона…"));
     FilterEdit->setClearButtonEnabled(true);
+    SelectedOnlyBox->setToolTip(QStringLiteral("«Копировать» и «Сохранить…» возьмут только выделенные строки"));
     ProblemList->setReadOnly(true);
     ProblemList->setPlaceholderText(QStringLiteral("Файлы, которые не удалось прочитать, появятся здесь."));
     Progress->setRange(0, 1000);
@@ -109,26 +160,41 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     using A = AnchoredLayout;
     auto *layout = new AnchoredLayout(this, ClientSize);
     layout->addControl(PasteButton, {8, 8, 90, 25}, A::Left | A::Top);
-    layout->addControl(OpenButton, {104, 8, 90, 25}, A::Left | A::Top);
-    layout->addControl(FilterLabel, {210, 14, 48, 13}, A::Left | A::Top);
-    layout->addControl(FilterEdit, {260, 10, 306, 21}, A::Left | A::Top | A::Right);
+    layout->addControl(OpenButton, {104, 8, 76, 25}, A::Left | A::Top);
+    layout->addControl(RecentButton, {180, 8, 18, 25}, A::Left | A::Top);
+    layout->addControl(ClearButton, {204, 8, 80, 25}, A::Left | A::Top);
+    layout->addControl(FilterLabel, {294, 14, 48, 13}, A::Left | A::Top);
+    layout->addControl(FilterEdit, {344, 10, 222, 21}, A::Left | A::Top | A::Right);
     layout->addControl(CopyButton, {574, 8, 86, 25}, A::Top | A::Right);
     layout->addControl(SaveButton, {666, 8, 86, 25}, A::Top | A::Right);
     layout->addControl(CaseTable, {8, 40, 744, 282}, A::AllEdges);
     layout->addControl(ProblemList, {8, 328, 744, 46}, A::Left | A::Right | A::Bottom);
-    layout->addControl(SummaryLabel, {8, 386, 460, 13}, A::Left | A::Right | A::Bottom);
+    layout->addControl(SelectedOnlyBox, {8, 384, 130, 17}, A::Left | A::Bottom);
+    // The progress bar covers the label's end while reading, when the label is short.
+    layout->addControl(SummaryLabel, {144, 386, 514, 13}, A::Left | A::Right | A::Bottom);
     layout->addControl(Progress, {476, 382, 184, 21}, A::Right | A::Bottom);
     layout->addControl(CancelButton, {666, 380, 86, 25}, A::Right | A::Bottom);
 
     connect(PasteButton, &QPushButton::clicked, this, &CaseListWindow::PasteClick);
     connect(OpenButton, &QPushButton::clicked, this, &CaseListWindow::OpenClick);
+    connect(ClearButton, &QPushButton::clicked, this, &CaseListWindow::ClearClick);
     connect(CopyButton, &QPushButton::clicked, this, &CaseListWindow::CopyClick);
     connect(SaveButton, &QPushButton::clicked, this, &CaseListWindow::SaveClick);
     connect(CancelButton, &QPushButton::clicked, this, &CaseListWindow::CancelClick);
-    connect(FilterEdit, &QLineEdit::textChanged, m_sorted, &QSortFilterProxyModel::setFilterFixedString);
+    connect(FilterEdit, &QLineEdit::textChanged, m_view, &CaseListView::setFilterText);
+    // The row's next step is often its public case card.
+    auto *openInCaseIndexAction = named(new QAction(QStringLiteral("Открыть в картотеке"), CaseTable), "OpenInCaseIndex");
+    CaseTable->addAction(openInCaseIndexAction);
+    CaseTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(openInCaseIndexAction, &QAction::triggered, this, [this] {
+        const QModelIndex current = CaseTable->currentIndex();
+        if (current.isValid())
+            openInCaseIndex(m_view->index(current.row(), CaseList::Number).data().toString(), CaseTable);
+    });
     // The filter box pastes into itself when it has the focus; anywhere else Ctrl+V reads the clipboard.
     auto *paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, &CaseListWindow::PasteClick);
+    fillRecentMenu();
 }
 
 CaseListWindow::~CaseListWindow() = default;
@@ -157,50 +223,99 @@ void CaseListWindow::PasteClick()
 
 void CaseListWindow::OpenClick()
 {
-    const QStringList files = ModalDialogs::current().chooseFilesToOpen(this, QStringLiteral("Открыть документы"), OpenFilter);
-    if (!files.isEmpty())
-        readFiles(files);
+    const QStringList files =
+        ModalDialogs::current().chooseFilesToOpen(this, QStringLiteral("Открыть документы"), OpenFilter, lastFolder());
+    if (files.isEmpty())
+        return;
+    rememberFolderOf(files.first());
+    readFiles(files);
 }
 
-TextTable CaseListWindow::shownRows() const
+void CaseListWindow::ClearClick()
+{
+    if (isReading())
+        return;
+    m_model->clear();
+    ProblemList->clear();
+    SummaryLabel->setText(Hint);
+}
+
+TextTable CaseListWindow::shownRows(bool selectedOnly) const
 {
     QList<int> rows;
-    for (const QModelIndex &index : CaseTable->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty()) {
-        for (int row = 0; row < m_sorted->rowCount(); ++row)
+    if (selectedOnly) {
+        for (const QModelIndex &index : CaseTable->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+    } else {
+        for (int row = 0; row < m_view->rowCount(); ++row)
             rows << row;
     }
-    TextTable shown{CaseList::header(), {}};
+    TextTable shown = CaseList::emptyTable();
     for (const int row : rows) {
         QStringList cells;
-        for (int column = 0; column < m_sorted->columnCount(); ++column)
-            cells << m_sorted->index(row, column).data().toString();
+        for (int column = 0; column < m_view->columnCount(); ++column)
+            cells << m_view->index(row, column).data().toString();
         shown.rows << cells;
     }
     return shown;
 }
 
+void CaseListWindow::copyRows(bool selectedOnly)
+{
+    const TextTable rows = shownRows(selectedOnly);
+    if (rows.rows.isEmpty()) {
+        SummaryLabel->setText(selectedOnly ? QStringLiteral("Не выделено ни одной строки.") : QStringLiteral("Список пуст."));
+        return;
+    }
+    auto *data = new QMimeData;
+    data->setText(tableAsTsv(rows));
+    data->setHtml(tableAsHtml(rows));
+    QGuiApplication::clipboard()->setMimeData(data);
+    SummaryLabel->setText(QStringLiteral("Скопировано строк: %1.").arg(rows.rows.size()));
+}
+
 void CaseListWindow::CopyClick()
 {
-    QGuiApplication::clipboard()->setText(tableAsTsv(shownRows()));
+    copyRows(SelectedOnlyBox->isChecked());
+}
+
+QString CaseListWindow::fileToSave()
+{
+    ModalDialogs &dialogs = ModalDialogs::current();
+    QString chosenFilter;
+    const QString typed =
+        dialogs.chooseFileToSave(this, SaveCaption, CsvFilter + QStringLiteral(";;") + WorkbookFilter, lastFolder(), &chosenFilter);
+    if (typed.isEmpty())
+        return {};
+    const QString path = withEnding(typed, chosenFilter);
+    // The dialog asked about the name typed, if at all; this is the name written.
+    if (QFileInfo::exists(path)
+        && !dialogs.askYesNo(this, SaveCaption, QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName())))
+        return {};
+    return path;
 }
 
 void CaseListWindow::SaveClick()
 {
-    QString path = ModalDialogs::current().chooseFileToSave(this, QStringLiteral("Сохранить список"), SaveFilter);
+    const bool selectedOnly = SelectedOnlyBox->isChecked();
+    const TextTable rows = shownRows(selectedOnly);
+    if (selectedOnly && rows.rows.isEmpty()) {
+        SummaryLabel->setText(QStringLiteral("Не выделено ни одной строки."));
+        return;
+    }
+    const QString path = fileToSave();
     if (path.isEmpty())
         return;
-    const bool hasKnownEnding =
-        path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
-    if (!hasKnownEnding)
-        path += QStringLiteral(".csv");
+    rememberFolderOf(path);
     try {
-        saveTable(shownRows(), path);
+        saveTable(rows, path);
     } catch (const DocumentError &error) {
+        SummaryLabel->setText(QStringLiteral("Список не сохранён."));
         ModalDialogs::current().showError(this, QStringLiteral("Список не сохранён в %1: %2").arg(path, error.message()));
+        return;
     }
+    SummaryLabel->setText(QStringLiteral("Записано строк: %1 в %2.").arg(rows.rows.size()).arg(QFileInfo(path).fileName()));
 }
 
 void CaseListWindow::CancelClick()
@@ -213,7 +328,8 @@ void CaseListWindow::startReading(const QStringList &files, const QString &text)
 {
     if (isReading())
         return;
-    ProblemList->clear();
+    if (!files.isEmpty())
+        rememberRecent(files);
     SummaryLabel->setText(QStringLiteral("Идёт чтение…"));
     m_job = std::make_unique<CaseListJob>(DMDLL->UniConnection1->databasePath(), files, text);
     connect(m_job.get(), &CaseListJob::progressed, Progress, &QProgressBar::setValue);
@@ -228,16 +344,14 @@ void CaseListWindow::showList(const CaseList &list, bool cancelled)
     // The job is done with; it goes once its signal has returned.
     m_job.release()->deleteLater();
     setReading(false);
-    m_model->setList(list);
+    m_model->append(list);
     CaseTable->resizeColumnsToContents();
     // A long court name is cut short rather than pushing the status out of sight.
     for (int column = 0; column < m_model->columnCount(); ++column)
         CaseTable->setColumnWidth(column, std::min(CaseTable->columnWidth(column), MaximumColumnWidth));
-    qsizetype occurrences = 0;
-    for (qsizetype row = 0; row < list.size(); ++row)
-        occurrences += list.occurrencesAt(row);
-    QString summary = list.size() == 0 ? QStringLiteral("Номеров дел не найдено.")
-                                       : QStringLiteral("Найдено номеров: %1, различных: %2.").arg(occurrences).arg(list.size());
+    const CaseList &all = m_model->list();
+    QString summary = all.size() == 0 ? QStringLiteral("Номеров дел не найдено.")
+                                      : QStringLiteral("Найдено номеров: %1, различных: %2.").arg(all.occurrences()).arg(all.size());
     if (cancelled)
         summary = QStringLiteral("Чтение прервано. ") + summary;
     SummaryLabel->setText(summary);
@@ -248,10 +362,63 @@ void CaseListWindow::setReading(bool reading)
 {
     PasteButton->setEnabled(!reading);
     OpenButton->setEnabled(!reading);
+    RecentButton->setEnabled(!reading && !m_recentMenu->isEmpty());
+    ClearButton->setEnabled(!reading);
     CancelButton->setEnabled(reading);
     Progress->setValue(0);
     Progress->setVisible(reading);
+    // One reading at a time: the buttons that start one wait, and so do drops.
     setAcceptDrops(!reading);
+}
+
+void CaseListWindow::useSettingsFile(const QString &path)
+{
+    m_settingsFile = path;
+    fillRecentMenu();
+}
+
+QString CaseListWindow::lastFolder() const
+{
+    return QSettings(m_settingsFile, QSettings::IniFormat).value(FolderKey).toString();
+}
+
+void CaseListWindow::rememberFolderOf(const QString &file)
+{
+    QSettings(m_settingsFile, QSettings::IniFormat).setValue(FolderKey, QFileInfo(file).absolutePath());
+}
+
+void CaseListWindow::rememberRecent(const QStringList &files)
+{
+    QSettings settings(m_settingsFile, QSettings::IniFormat);
+    QStringList recent = settings.value(RecentFilesKey).toStringList();
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        const QString path = QFileInfo(*file).absoluteFilePath();
+        recent.removeAll(path);
+        recent.prepend(path);
+    }
+    settings.setValue(RecentFilesKey, QStringList(recent.mid(0, RecentFileCount)));
+    settings.sync();
+    fillRecentMenu();
+}
+
+void CaseListWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = QSettings(m_settingsFile, QSettings::IniFormat).value(RecentFilesKey).toStringList();
+    for (const QString &file : recent) {
+        QAction *action = m_recentMenu->addAction(QFileInfo(file).fileName() + QStringLiteral("  —  ") + QFileInfo(file).absolutePath());
+        connect(action, &QAction::triggered, this, [this, file] { readFiles({file}); });
+    }
+    RecentButton->setEnabled(!isReading() && !recent.isEmpty());
+}
+
+bool CaseListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CaseTable && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        copyRows(true);
+        return true;
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void CaseListWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -10,18 +10,22 @@
 class CaseList;
 class CaseListJob;
 class CaseListModel;
+class CaseListView;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTableView;
+class QToolButton;
 
 // «Список номеров дел»: every case number of pasted text or of documents
-// (opened or dropped on the window), one row per distinct number, decoded.
-// Reading runs off the GUI thread and can be cancelled; the table sorts,
-// filters, and goes to the clipboard or to a CSV or Excel file.
+// (opened or dropped on the window), one row per case, decoded. Each reading
+// adds to the table until «Очистить». Reading runs off the GUI thread and can
+// be cancelled; the table sorts, filters, and goes to the clipboard or to a
+// CSV or Excel file.
 class CaseListWindow : public Form
 {
     Q_OBJECT
@@ -30,19 +34,26 @@ public:
     explicit CaseListWindow(QWidget *parent = nullptr);
     ~CaseListWindow() override;
 
-    // Each reading replaces the table and the list of problems.
+    // Each reading adds its rows to the table and its problems to the list.
     void readFiles(const QStringList &files);
     void readText(const QString &text);
     bool isReading() const { return m_job != nullptr; }
 
+    // The last folder and the recent files live in this settings file; by
+    // default the user's, in the user's configuration folder.
+    void useSettingsFile(const QString &path);
+
     void PasteClick();
     void OpenClick();
+    void ClearClick();
     void CopyClick();
     void SaveClick();
     void CancelClick();
 
     QPushButton *PasteButton;
     QPushButton *OpenButton;
+    QToolButton *RecentButton;
+    QPushButton *ClearButton;
     QLabel *FilterLabel;
     QLineEdit *FilterEdit;
     QPushButton *CopyButton;
@@ -50,6 +61,7 @@ public:
     QTableView *CaseTable;
     QPlainTextEdit *ProblemList;
     QLabel *SummaryLabel;
+    QCheckBox *SelectedOnlyBox;
     QProgressBar *Progress;
     QPushButton *CancelButton;
 
@@ -58,6 +70,7 @@ signals:
     void readingEnded();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -65,12 +78,24 @@ protected:
 private:
     void startReading(const QStringList &files, const QString &text);
     void showList(const CaseList &list, bool cancelled);
+    void showSummary(const QString &first = QString());
     void setReading(bool reading);
-    // The rows as the table shows them: the selected ones, or all when none
-    // is selected, in the table's order and under its filter.
-    TextTable shownRows() const;
+    // The rows as the table shows them, in its order and under its filter:
+    // the selected ones only, or all.
+    TextTable shownRows(bool selectedOnly) const;
+    void copyRows(bool selectedOnly);
+    // The file the user names, its ending that of the type chosen, and
+    // agreed to be replaced when it exists; empty when the user declines.
+    QString fileToSave();
+
+    QString lastFolder() const;
+    void rememberFolderOf(const QString &file);
+    void rememberRecent(const QStringList &files);
+    void fillRecentMenu();
 
     CaseListModel *m_model;
-    QSortFilterProxyModel *m_sorted;
+    CaseListView *m_view;
+    QMenu *m_recentMenu;
+    QString m_settingsFile;
     std::unique_ptr<CaseListJob> m_job;
 };

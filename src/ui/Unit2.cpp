@@ -3,15 +3,18 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "data/DatabaseError.h"
 #include "data/DmUnit.h"
 #include "decoder/DmDLLUnit.h"
 #include "widgets/AnchoredLayout.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ErrorReportingApplication.h"
 #include "widgets/ModalDialogs.h"
 #include "widgets/NamedControl.h"
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 TForm2 *Form2 = nullptr;
 
@@ -26,9 +29,29 @@ const QSize ClientSize(757, 354);
 // division only if one holds this very text as its parent key.
 const QString NoCompositionKey = QStringLiteral("null");
 
+const QString Key = QStringLiteral("GUID");
+
 bool isAccepted(ModalForm &dialog)
 {
     return ModalDialogs::current().showModal(dialog) == ModalForm::mrOk;
+}
+
+// What a list below runs for its parent's current row.
+std::pair<QString, QStringList> statementForParent(Dataset *dataset)
+{
+    if (dataset == DM->UniQuery2)
+        return {TForm2::CompositionsOfCourtStatement, {DM->UniQuery1->fieldText(Key)}};
+    const QVariant composition = DM->UniQuery2->fieldValue(Key);
+    return {TForm2::DivisionsOfCompositionStatement, {composition.isValid() ? composition.toString() : NoCompositionKey}};
+}
+
+Dataset *parentOf(Dataset *dataset)
+{
+    if (dataset == DM->UniQuery2)
+        return DM->UniQuery1;
+    if (dataset == DM->UniQuery3)
+        return DM->UniQuery2;
+    return nullptr;
 }
 
 // OK writes the edit buffer; any other answer, the close box included, drops it.
@@ -118,27 +141,51 @@ TForm2::TForm2(QWidget *parent)
         connect(dataset, &Dataset::currentRowChanged, this, &TForm2::enableButtons);
         connect(dataset, &Dataset::stateChanged, this, &TForm2::enableButtons);
     }
+    // Arrow and Page keys, type-to-find, a click, the first opening: whatever
+    // moved the highlight, the list below shows the rows under it.
+    connect(DM->UniQuery1, &Dataset::currentRowChanged, this, [this] { followHighlight(DM->UniQuery2); });
+    connect(DM->UniQuery2, &Dataset::currentRowChanged, this, [this] { followHighlight(DM->UniQuery3); });
+    if (DM->UniQuery1->isOpen())
+        followHighlight(DM->UniQuery2);
     enableButtons();
 }
 
+namespace {
+
+// A button the connection may not use is off, and says why when pointed at.
+void enableUnlessRefused(QPushButton *button, bool hasRow, const Dataset *dataset, DatabaseConnection::RowChange change)
+{
+    const QString refusal = dataset->refusedChange(change);
+    button->setEnabled(hasRow && refusal.isEmpty());
+    button->setToolTip(refusal.isEmpty() ? QString() : QStringLiteral("Только чтение: %1.").arg(refusal));
+}
+
+} // namespace
+
 void TForm2::enableButtons()
 {
+    using Change = DatabaseConnection::RowChange;
     const bool court = DM->UniQuery1->currentRow() >= 0;
     const bool composition = DM->UniQuery2->currentRow() >= 0;
     const bool division = DM->UniQuery3->currentRow() >= 0;
-    Button3->setEnabled(court);
-    Button2->setEnabled(court);
-    Button4->setEnabled(court);
-    Button6->setEnabled(composition);
-    Button5->setEnabled(composition);
-    Button7->setEnabled(composition);
-    Button9->setEnabled(division);
-    Button8->setEnabled(division);
+    enableUnlessRefused(Button1, true, DM->UniQuery1, Change::Insert);
+    enableUnlessRefused(Button3, court, DM->UniQuery1, Change::Update);
+    enableUnlessRefused(Button2, court, DM->UniQuery1, Change::Delete);
+    enableUnlessRefused(Button4, court, DM->UniQuery2, Change::Insert);
+    enableUnlessRefused(Button6, composition, DM->UniQuery2, Change::Update);
+    enableUnlessRefused(Button5, composition, DM->UniQuery2, Change::Delete);
+    enableUnlessRefused(Button7, composition, DM->UniQuery3, Change::Insert);
+    enableUnlessRefused(Button9, division, DM->UniQuery3, Change::Update);
+    enableUnlessRefused(Button8, division, DM->UniQuery3, Change::Delete);
 }
 
+// A click reads the lists below again even when they already show the
+// clicked row's children: what another program wrote since then appears.
 void TForm2::DBGrid1CellClick()
 {
-    DM->UniQuery2->setStatement(CompositionsOfCourtStatement, {DM->UniQuery1->fieldText(QStringLiteral("GUID"))});
+    QScopedValueRollback acting(m_acting, true);
+    const auto [statement, parameters] = statementForParent(DM->UniQuery2);
+    DM->UniQuery2->setStatement(statement, parameters);
     DM->UniQuery2->open();
     showDivisionsOfCurrentComposition();
 }
@@ -150,14 +197,85 @@ void TForm2::DBGrid2CellClick()
 
 void TForm2::showDivisionsOfCurrentComposition()
 {
-    const QVariant composition = DM->UniQuery2->fieldValue(QStringLiteral("GUID"));
-    DM->UniQuery3->setStatement(DivisionsOfCompositionStatement, {composition.isValid() ? composition.toString() : NoCompositionKey});
+    const auto [statement, parameters] = statementForParent(DM->UniQuery3);
+    DM->UniQuery3->setStatement(statement, parameters);
     DM->UniQuery3->open();
+}
+
+void TForm2::aimAtParent(Dataset *dataset)
+{
+    const auto [statement, parameters] = statementForParent(dataset);
+    if (dataset->statement() != statement || dataset->parameters() != parameters)
+        dataset->setStatement(statement, parameters);
+}
+
+void TForm2::followParent(Dataset *dataset)
+{
+    if (parentOf(dataset)->state() != Dataset::State::Browsing)
+        return;
+    aimAtParent(dataset);
+    dataset->open();
+}
+
+void TForm2::followHighlight(Dataset *dataset)
+{
+    // An action puts its cursors back itself once everything is open again;
+    // a parent being closed or filled in has no row to follow.
+    if (m_acting || parentOf(dataset)->state() != Dataset::State::Browsing)
+        return;
+    // A slot lets no error through: the clerk sees it and goes on.
+    ErrorReportingApplication::runReportingErrors([dataset] { followParent(dataset); });
+}
+
+TForm2::Highlight TForm2::highlight()
+{
+    Highlight keys;
+    for (Dataset *dataset : {DM->UniQuery1, DM->UniQuery2, DM->UniQuery3})
+        keys.insert(dataset, dataset->state() == Dataset::State::Browsing ? dataset->fieldText(Key) : QString());
+    return keys;
+}
+
+void TForm2::returnTo(const Highlight &highlight)
+{
+    for (Dataset *dataset : {DM->UniQuery1, DM->UniQuery2, DM->UniQuery3}) {
+        if (parentOf(dataset))
+            followParent(dataset);
+        const QString key = highlight.value(dataset);
+        if (!key.isEmpty() && dataset->state() == Dataset::State::Browsing)
+            dataset->locate(Key, key);
+    }
+}
+
+DataGrid *TForm2::gridOf(Dataset *dataset) const
+{
+    if (dataset == DM->UniQuery1)
+        return DBGrid1;
+    return dataset == DM->UniQuery2 ? DBGrid2 : DBGrid3;
+}
+
+void TForm2::rethrowKeepingTyped(Dataset *own, const QList<std::pair<QString, QString>> &typed) const
+{
+    QStringList shown;
+    for (const auto &[field, value] : typed) {
+        const QString title = gridOf(own)->titleOf(field);
+        if (!title.isEmpty() && !value.isEmpty())
+            shown << QStringLiteral("%1: %2").arg(title, value);
+    }
+    try {
+        throw;
+    } catch (const DatabaseError &error) {
+        if (shown.isEmpty())
+            throw;
+        throw DatabaseError(error.message() + QStringLiteral("\n\nВведённое вами (не сохранено):\n") + shown.join(QLatin1Char('\n')));
+    }
 }
 
 void TForm2::runAction(const QList<Dataset *> &closeFirst, Dataset *own, const std::function<void()> &work,
                        const QList<Dataset *> &openAfter)
 {
+    QScopedValueRollback acting(m_acting, true);
+    Highlight before = highlight();
+    const int ownRowsBefore = own->rowCount();
     KeptRows kept;
     for (Dataset *dataset : closeFirst)
         kept[dataset] = dataset->closeKeepingShown();
@@ -167,18 +285,35 @@ void TForm2::runAction(const QList<Dataset *> &closeFirst, Dataset *own, const s
         // Nothing half-written stays in the edit buffer, and the grids show
         // again what the file holds while the error is on the screen: the
         // row may have been changed by another program, so its own grid too.
+        // What the clerk typed goes with the error, so it is not lost.
+        const QList<std::pair<QString, QString>> typed = own->writtenFields();
         own->cancel();
         if (auto shown = own->closeKeepingShown())
             kept[own] = std::move(shown);
         try {
             reopen(QList<Dataset *>{own} + openAfter, kept);
+            returnTo(before);
         } catch (...) {
             // A reading that fails as well says less than the action's own
             // error, which is the one the user needs to see.
         }
+        rethrowKeepingTyped(own, typed);
+    }
+    // The new row after an add, the neighbour after a delete; the same row
+    // after a change or a cancelled dialog.
+    if (own->rowCount() != ownRowsBefore)
+        before.insert(own, own->fieldText(Key));
+    try {
+        reopen(openAfter, kept);
+    } catch (...) {
+        try {
+            returnTo(before);
+        } catch (...) {
+            // The reading error goes on; this one would only repeat it.
+        }
         throw;
     }
-    reopen(openAfter, kept);
+    returnTo(before);
 }
 
 void TForm2::reopen(const QList<Dataset *> &datasets, KeptRows &kept)
@@ -187,6 +322,8 @@ void TForm2::reopen(const QList<Dataset *> &datasets, KeptRows &kept)
     for (Dataset *dataset : datasets) {
         if (!failure) {
             try {
+                if (parentOf(dataset) && parentOf(dataset)->state() == Dataset::State::Browsing)
+                    aimAtParent(dataset);
                 dataset->open();
                 continue;
             } catch (...) {
@@ -231,7 +368,9 @@ void TForm2::deleteCurrentRow(const EditedTable &table)
 
 void TForm2::addChildRow(const EditedTable &table, const QString &parentColumn, Dataset *parents)
 {
-    const QString parentKey = parents->fieldText(QStringLiteral("GUID"));
+    // The list the row is added to is the one under the highlighted parent.
+    followParent(table.dataset);
+    const QString parentKey = parents->fieldText(Key);
     Dataset *own = table.dataset;
     ModalForm *dialog = table.dialog;
     runAction(
@@ -239,7 +378,7 @@ void TForm2::addChildRow(const EditedTable &table, const QString &parentColumn, 
         [own, dialog, parentColumn, parentKey] {
             own->insert();
             if (isAccepted(*dialog)) {
-                own->setFieldText(QStringLiteral("GUID"), TDM::newguid());
+                own->setFieldText(Key, TDM::newguid());
                 own->setFieldText(parentColumn, parentKey);
                 own->post();
             } else {
@@ -273,7 +412,7 @@ void TForm2::Button1Click()
               [courts] {
                   courts->open();
                   courts->insert();
-                  courts->setFieldText(QStringLiteral("GUID"), TDM::newguid());
+                  courts->setFieldText(Key, TDM::newguid());
                   postIfAccepted(*courts, *Form3);
               },
               {DMDLL->UniQuery1, DM->UniQuery3, DM->UniQuery2});

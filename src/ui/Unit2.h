@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "widgets/Form.h"
 
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -15,11 +16,13 @@ class ModalForm;
 class QGroupBox;
 class QPushButton;
 
-// The court structure editor: courts, the compositions of the clicked court
-// and the divisions of the clicked composition, each added, changed and
-// deleted through its edit dialog. Every write happens while the decoder's
-// lookup dataset is closed, and what an action closed is open again when it
-// ends, whether the write succeeded or not.
+// The court structure editor: courts, the compositions of the highlighted
+// court and the divisions of the highlighted composition, each added, changed
+// and deleted through its edit dialog. The lists below follow the highlighted
+// row however it moved, so a row is always added under the parent the clerk
+// sees. Every write happens while the decoder's lookup dataset is closed, and
+// what an action closed is open again when it ends, whether the write
+// succeeded or not, with each cursor back on the row it was on.
 class TForm2 : public Form
 {
     Q_OBJECT
@@ -72,12 +75,29 @@ private:
     static EditedTable compositionsTable();
     static EditedTable divisionsTable();
 
+    // The key of each dataset's current row, empty where there is none.
+    using Highlight = QHash<Dataset *, QString>;
+    static Highlight highlight();
+    // Puts each cursor back on its row by key, and the lists below on the
+    // rows of the highlighted parent.
+    void returnTo(const Highlight &highlight);
+
     void editCurrentRow(const EditedTable &table);
     void deleteCurrentRow(const EditedTable &table);
     // The new row gets its key and its parent's key only when the dialog says OK.
     void addChildRow(const EditedTable &table, const QString &parentColumn, Dataset *parents);
 
     void showDivisionsOfCurrentComposition();
+    // The statement a list below runs for its parent's current row, set
+    // unless it is set already; the dataset is left as it was, open or closed.
+    static void aimAtParent(Dataset *dataset);
+    // Lists the rows of the highlighted parent unless they are listed already.
+    static void followParent(Dataset *dataset);
+    void followHighlight(Dataset *dataset);
+    // Rethrows the error being handled; a data layer's error gets what the
+    // clerk typed added to its message, so that it can be typed again.
+    [[noreturn]] void rethrowKeepingTyped(Dataset *own, const QList<std::pair<QString, QString>> &typed) const;
+    DataGrid *gridOf(Dataset *dataset) const;
     // Closes the datasets in order, does the work on its own dataset, opens
     // the others in order. When the work fails, its pending insert or edit is
     // cancelled and everything is reopened before the error goes on to be
@@ -88,9 +108,13 @@ private:
     // same connection, are not tried: each shows again the rows it showed
     // before the action, so that once the database is back a user picks the
     // same court or composition and tries again. The reading error goes on.
+    // A list below opens on the rows of its parent's current row.
     static void reopen(const QList<Dataset *> &datasets, KeptRows &kept);
     bool confirmDelete();
     void enableButtons();
+
+    // An action is running: the cursors it moves do not move the lists.
+    bool m_acting = false;
 };
 
 extern TForm2 *Form2;

@@ -30,11 +30,12 @@ TForm3::TForm3(QWidget *parent)
 
 void TForm3::showEvent(QShowEvent *event)
 {
-    m_rows.setDataSource(DM->UniDataSource1);
+    m_rows.showRows(DM->UniDataSource1);
     ModalForm::showEvent(event);
 }
 
 void TForm3::Button1Click()
 {
-    setModalResult(mrOk);
+    if (m_rows.requireFilled(DBEdit1, QStringLiteral("код суда")))
+        setModalResult(mrOk);
 }

@@ -32,11 +32,12 @@ TForm4::TForm4(QWidget *parent)
 
 void TForm4::showEvent(QShowEvent *event)
 {
-    m_rows.setDataSource(DM->UniDataSource2);
+    m_rows.showRows(DM->UniDataSource2);
     ModalForm::showEvent(event);
 }
 
 void TForm4::Button1Click()
 {
-    setModalResult(mrOk);
+    if (m_rows.requireFilled(DBEdit2, QStringLiteral("номер состава")))
+        setModalResult(mrOk);
 }

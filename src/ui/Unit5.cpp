@@ -34,11 +34,12 @@ TForm5::TForm5(QWidget *parent)
 
 void TForm5::showEvent(QShowEvent *event)
 {
-    m_rows.setDataSource(DM->UniDataSource3);
+    m_rows.showRows(DM->UniDataSource3);
     ModalForm::showEvent(event);
 }
 
 void TForm5::Button1Click()
 {
-    setModalResult(mrOk);
+    if (m_rows.requireFilled(DBEdit1, QStringLiteral("номер отделения")))
+        setModalResult(mrOk);
 }

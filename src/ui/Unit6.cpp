@@ -1,9 +1,12 @@
 #include "Unit6.h"
 
+#include "CaseIndex.h"
 #include "CaseListWindow.h"
+#include "MainWindowState.h"
 #include "Unit2.h"
 #include "data/DatabaseLocation.h"
 #include "data/DmUnit.h"
+#include "decoder/AnswerHints.h"
 #include "decoder/DmDLLUnit.h"
 #include "decoder/PastedCaseNumber.h"
 #include "decoder/ResultLines.h"
@@ -11,7 +14,10 @@
 #include "widgets/ModalDialogs.h"
 #include "widgets/SplitButton.h"
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 TForm6 *Form6 = nullptr;
 
@@ -35,6 +42,8 @@ TForm6::TForm6(QWidget *parent)
     , Button2(new QPushButton(QStringLiteral("Расшифровать")))
     , Memo1(new QPlainTextEdit)
     , PopupMenu1(new QMenu(this))
+    , CopyAnswer(PopupMenu1->addAction(QStringLiteral("Копировать ответ")))
+    , OpenInCaseIndex(PopupMenu1->addAction(QStringLiteral("Открыть в картотеке")))
     , N2(PopupMenu1->addAction(QStringLiteral("Расшифровать список…")))
     , N1(PopupMenu1->addAction(QStringLiteral("О программе")))
     , Button1(new SplitButton(QStringLiteral("Структура судов"), PopupMenu1))
@@ -52,6 +61,12 @@ TForm6::TForm6(QWidget *parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N1->setObjectName(QStringLiteral("N1"));
     N2->setObjectName(QStringLiteral("N2"));
+    CopyAnswer->setObjectName(QStringLiteral("CopyAnswer"));
+    OpenInCaseIndex->setObjectName(QStringLiteral("OpenInCaseIndex"));
+    PopupMenu1->insertSeparator(N2);
+    PopupMenu1->insertSeparator(N1);
+    CopyAnswer->setEnabled(false);
+    OpenInCaseIndex->setEnabled(false);
     N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     Button1->setObjectName(QStringLiteral("Button1"));
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -59,6 +74,13 @@ TForm6::TForm6(QWidget *parent)
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The answer is read and copied, never typed into; Tab goes on to the buttons below.
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QPlainTextEdit::customContextMenuRequested, this, &TForm6::showMemoMenu);
+    Edit1->installEventFilter(this);
 
     using A = AnchoredLayout;
     auto *layout = new AnchoredLayout(this, ClientSize);
@@ -75,9 +97,13 @@ TForm6::TForm6(QWidget *parent)
     connect(Button1, &SplitButton::clicked, this, &TForm6::Button1Click);
     connect(N1, &QAction::triggered, this, &TForm6::N1Click);
     connect(N2, &QAction::triggered, this, &TForm6::N2Click);
+    connect(CopyAnswer, &QAction::triggered, this, &TForm6::CopyAnswerClick);
+    connect(OpenInCaseIndex, &QAction::triggered, this, &TForm6::OpenInCaseIndexClick);
     // In the menu alone its shortcut would work only while the menu is open.
     addAction(N2);
     connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
+
+    MainWindowState::restore(this, Edit1);
 }
 
 void TForm6::showEvent(QShowEvent *event)
@@ -88,7 +114,35 @@ void TForm6::showEvent(QShowEvent *event)
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
         FormShow();
+        // The example is selected, so the first number typed replaces it.
+        Edit1->setFocus();
+        Edit1->selectAll();
     }
+}
+
+void TForm6::closeEvent(QCloseEvent *event)
+{
+    MainWindowState::save(this, Edit1->text());
+    Form::closeEvent(event);
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the focus-in a mouse press would put the cursor where it was
+    // clicked: the selection is made once the press is through.
+    if (watched == Edit1 && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Edit1, &QLineEdit::selectAll);
+    return Form::eventFilter(watched, event);
+}
+
+void TForm6::showMemoMenu(const QPoint &position)
+{
+    QMenu *menu = Memo1->createStandardContextMenu(position);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(CopyAnswer);
+    menu->addAction(OpenInCaseIndex);
+    menu->popup(Memo1->viewport()->mapToGlobal(position));
 }
 
 void TForm6::FormShow()
@@ -117,6 +171,27 @@ void TForm6::Button2Click()
         Memo1->appendPlainText(line);
     if (!decoded.explanation.isEmpty())
         Memo1->appendPlainText(decoded.explanation);
+    for (const QString &line : answerHints(*DMDLL, decoded))
+        Memo1->appendPlainText(line);
+
+    const bool found = decoded.info.error == StructInfo::FoundStatus;
+    m_decodedNumber = found ? decoded.number : QString();
+    CopyAnswer->setEnabled(true);
+    OpenInCaseIndex->setEnabled(found);
+    // The next number typed replaces this one.
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm6::CopyAnswerClick()
+{
+    QGuiApplication::clipboard()->setText(Memo1->toPlainText());
+}
+
+void TForm6::OpenInCaseIndexClick()
+{
+    if (!m_decodedNumber.isEmpty())
+        openInCaseIndex(m_decodedNumber, Button1);
 }
 
 void TForm6::Button1Click()

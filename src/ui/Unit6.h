@@ -30,12 +30,18 @@ public:
     // «Расшифровать список…», also Ctrl+L: the list window, made on first use.
     void N2Click();
     void Button3Click();
+    // «Копировать ответ»: the answer's lines, as the memo shows them.
+    void CopyAnswerClick();
+    // «Открыть в картотеке»: the public case index, with the decoded number on the clipboard.
+    void OpenInCaseIndexClick();
 
     QLabel *Label1;
     QLineEdit *Edit1;
     QPushButton *Button2;
     QPlainTextEdit *Memo1;
     QMenu *PopupMenu1;
+    QAction *CopyAnswer;
+    QAction *OpenInCaseIndex;
     QAction *N2;
     QAction *N1;
     SplitButton *Button1;
@@ -43,9 +49,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showMemoMenu(const QPoint &position);
+
     bool m_shown = false;
+    // The number the memo answers for, when the answer found its court.
+    QString m_decodedNumber;
     CaseListWindow *m_caseList = nullptr;
 };
 

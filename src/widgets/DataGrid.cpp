@@ -39,6 +39,11 @@ DataGrid::DataGrid(DataSource *source, const QList<GridColumn> &columns, QWidget
     showCurrentRow();
 }
 
+QString DataGrid::titleOf(const QString &field) const
+{
+    return m_model->titleOf(field);
+}
+
 void DataGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);

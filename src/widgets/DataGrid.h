@@ -18,6 +18,9 @@ class DataGrid : public QTableView
 public:
     DataGrid(DataSource *source, const QList<GridColumn> &columns, QWidget *parent = nullptr);
 
+    // The title of the column that shows this field; empty when none does.
+    QString titleOf(const QString &field) const;
+
 signals:
     // A mouse click in a cell, after its row became the current one. Moving
     // with the keyboard changes the current row but does not click.

@@ -58,6 +58,15 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+QString DatasetTableModel::titleOf(const QString &field) const
+{
+    for (const GridColumn &column : m_columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
+            return column.title;
+    }
+    return {};
+}
+
 bool DatasetTableModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && m_fetched < m_dataset->rowCount();

@@ -27,6 +27,9 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // The title of the column that shows this field; empty when none does.
+    QString titleOf(const QString &field) const;
+
     // Hands rows to the view up to and including this one, so that the
     // dataset's current row always has an index.
     void fetchUpTo(int row);

@@ -2,6 +2,7 @@
 
 #include "AnchoredLayout.h"
 #include "DataEdit.h"
+#include "ModalDialogs.h"
 #include "NamedControl.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ const int LabelGap = 4;
 } // namespace
 
 DialogRows::DialogRows(QWidget *dialog, const QSize &clientSize, const Columns &columns)
-    : m_layout(new AnchoredLayout(dialog, clientSize))
+    : m_dialog(dialog)
+    , m_layout(new AnchoredLayout(dialog, clientSize))
     , m_columns(columns)
 {
 }
@@ -45,8 +47,22 @@ void DialogRows::addButtonBelow(QPushButton *button)
     m_layout->addControl(button, {LabelLeft, top, m_columns.boxLeft + m_columns.boxWidth - LabelLeft, ButtonHeight});
 }
 
-void DialogRows::setDataSource(DataSource *source)
+void DialogRows::showRows(DataSource *source)
 {
     for (DataEdit *box : std::as_const(m_boxes))
         box->setDataSource(source);
+    if (!m_boxes.isEmpty()) {
+        m_boxes.first()->setFocus(Qt::OtherFocusReason);
+        m_boxes.first()->selectAll();
+    }
+}
+
+bool DialogRows::requireFilled(DataEdit *box, const QString &what) const
+{
+    if (!box->text().trimmed().isEmpty())
+        return true;
+    ModalDialogs::current().showError(m_dialog, QStringLiteral("Не указан %1: без него запись не сохраняется.").arg(what));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
 }

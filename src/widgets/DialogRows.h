@@ -33,11 +33,18 @@ public:
     // Places the button below the last row, across the whole width of the rows.
     void addButtonBelow(QPushButton *button);
 
-    // The data source may be given late: a dialog is created before the data
-    // module that holds its source.
-    void setDataSource(DataSource *source);
+    // Binds the boxes to the source (given late: a dialog is created before
+    // the data module that holds it) and puts the focus in the first box with
+    // its text selected, so that what the clerk types or pastes at once
+    // replaces it, however the dialog was left the last time.
+    void showRows(DataSource *source);
+
+    // A row is named by this box: when it is empty the dialog says so, puts
+    // the focus there and answers false.
+    bool requireFilled(DataEdit *box, const QString &what) const;
 
 private:
+    QWidget *m_dialog;
     AnchoredLayout *m_layout;
     Columns m_columns;
     QList<DataEdit *> m_boxes;

@@ -14,7 +14,8 @@ Form::Form(const QSize &clientSize, QWidget *parent)
 
 void Form::showEvent(QShowEvent *event)
 {
-    if (!m_placed && !event->spontaneous()) {
+    // A window put back where the user left it has been moved already.
+    if (!m_placed && !event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         m_placed = true;
         FormLook::centreOnScreen(this);
     }

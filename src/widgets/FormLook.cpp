@@ -17,9 +17,8 @@ QFont formFont()
 
 void apply(QWidget *window)
 {
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, clSkyBlue);
-    window->setPalette(palette);
+    // Every other role follows from these two light colours: black text, white boxes.
+    window->setPalette(QPalette(clBtnFace, clSkyBlue));
     window->setAutoFillBackground(true);
     window->setFont(formFont());
 }

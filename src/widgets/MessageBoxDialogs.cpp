@@ -33,12 +33,13 @@ void MessageBoxDialogs::showAbout(QWidget *owner, const QString &title, const QS
     QMessageBox::about(owner, title, notice);
 }
 
-QStringList MessageBoxDialogs::chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter)
+QStringList MessageBoxDialogs::chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter, const QString &folder)
 {
-    return QFileDialog::getOpenFileNames(owner, caption, QString(), filter);
+    return QFileDialog::getOpenFileNames(owner, caption, folder, filter);
 }
 
-QString MessageBoxDialogs::chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter)
+QString MessageBoxDialogs::chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter, const QString &folder,
+                                            QString *chosenFilter)
 {
-    return QFileDialog::getSaveFileName(owner, caption, QString(), filter);
+    return QFileDialog::getSaveFileName(owner, caption, folder, filter, chosenFilter, QFileDialog::DontConfirmOverwrite);
 }

@@ -23,10 +23,15 @@ public:
     virtual int showModal(QDialog &dialog) = 0;
     // The About box: title, notice and the owner's window icon.
     virtual void showAbout(QWidget *owner, const QString &title, const QString &notice) = 0;
-    // Files the user picks to open, in the system's file dialog; none when cancelled.
-    virtual QStringList chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter) = 0;
-    // The file the user names to save into; empty when cancelled.
-    virtual QString chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter) = 0;
+    // Files the user picks to open, in the system's file dialog opened on
+    // folder (the dialog's own choice when empty); none when cancelled.
+    virtual QStringList chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter, const QString &folder = {}) = 0;
+    // The file the user names to save into, as typed; empty when cancelled.
+    // The type the user chose among filter's goes to chosenFilter. The dialog
+    // does not ask about replacing a file: the caller does, once the name
+    // has its final ending.
+    virtual QString chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter, const QString &folder = {},
+                                     QString *chosenFilter = nullptr) = 0;
 
     // The dialogs in force: those installed last, or the real message boxes.
     static ModalDialogs &current();

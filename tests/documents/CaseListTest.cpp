@@ -8,6 +8,7 @@
 #include "support/ScratchDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -54,8 +55,7 @@ protected:
         CaseList list;
         readDocument(path,
                      {[&](const TextPiece &piece) {
-                          for (const ExtractedCase &found : extractor.extract(piece))
-                              list.add(found);
+                          extractor.extract(piece, [&](const ExtractedCase &found) { list.add(found, QFileInfo(path).fileName()); });
                           return true;
                       },
                       {}});
@@ -118,7 +118,39 @@ TEST_F(CaseListTest, RowsCarryTheDivisionsDetails)
                            QStringLiteral("Арбитражный суд города Москвы"), QStringLiteral("7"), QStringLiteral("2008"),
                            QStringLiteral("201"), QStringLiteral("9"), QStringLiteral("495-333-33-33"), QStringLiteral("2201"),
                            QStringLiteral("2"), QStringLiteral("административный"), QStringLiteral("495-600-02-02"), QStringLiteral("7001"),
-                           QStringLiteral("7"), QStringLiteral("найден")}));
+                           QStringLiteral("7"), QStringLiteral("найден"), QStringLiteral("А40-7/2008-201-9"), QStringLiteral("one.docx"),
+                           QStringLiteral("абзац 1")}));
+}
+
+// The same case however it is written: a two- or four-digit year, with or
+// without the division's tail, in several files. Its row keeps the first
+// place and the fullest decode, and lists the forms seen.
+TEST_F(CaseListTest, OneRowPerCaseWithEveryFormAndTheFirstPlace)
+{
+    OfficeFiles::writeDocx(path("a.docx"), {QStringLiteral("Дело А40-123456/2019 и А41-77/20."),
+                                            QStringLiteral("Снова А40-123456/19-101-7 и А41-77/2020-55-3")});
+    OfficeFiles::writeDocx(path("b.docx"), {QStringLiteral("А41-077/2020, А40-123456/2019-55-1244 и А40-123456/2018")});
+    CaseList list = listOf(path("a.docx"));
+    list.append(listOf(path("b.docx")));
+    QList<QStringList> rows;
+    for (qsizetype row = 0; row < list.size(); ++row) {
+        QStringList cells;
+        for (const CaseList::Column column : {CaseList::Number, CaseList::Occurrences, CaseList::Division, CaseList::DivisionPhone,
+                                              CaseList::Status, CaseList::Forms, CaseList::File, CaseList::Place})
+            cells << list.text(row, column);
+        rows << cells;
+    }
+    EXPECT_EQ(rows,
+              (QList<QStringList>{
+                  {QStringLiteral("А40-123456/19-101-7"), QStringLiteral("3"), QStringLiteral("101"), QStringLiteral("495-111-11-11"),
+                   QStringLiteral("найден"), QStringLiteral("А40-123456/2019, А40-123456/19-101-7, А40-123456/2019-55-1244"),
+                   QStringLiteral("a.docx"), QStringLiteral("абзац 1")},
+                  {QStringLiteral("А41-77/2020-55-3"), QStringLiteral("3"), QStringLiteral("55"), QString(),
+                   QStringLiteral("суд найден, отделения 55 нет в справочнике"),
+                   QStringLiteral("А41-77/20, А41-77/2020-55-3, А41-077/2020"), QStringLiteral("a.docx"), QStringLiteral("абзац 1")},
+                  {QStringLiteral("А40-123456/2018"), QStringLiteral("1"), QString(), QString(), QStringLiteral("найден"),
+                   QStringLiteral("А40-123456/2018"), QStringLiteral("b.docx"), QStringLiteral("абзац 1")},
+              }));
 }
 
 TEST_F(CaseListTest, AppendedListsAddUpTheirCounts)
@@ -140,11 +172,14 @@ TEST_F(CaseListTest, RememberedCourtsAreForgottenAfterTheDocument)
 {
     {
         CaseExtractor extractor(decoder);
-        EXPECT_EQ(extractor.extract({QStringLiteral("А41-1/2020"), {}}).first().info.sudname,
-                  QStringLiteral("Арбитражный суд Московской области"));
+        const auto courtNameOf = [&](const QString &text) {
+            QStringList names;
+            extractor.extract({text, {}}, [&](const ExtractedCase &found) { names << found.info.sudname; });
+            return names;
+        };
+        EXPECT_EQ(courtNameOf(QStringLiteral("А41-1/2020")), QStringList{QStringLiteral("Арбитражный суд Московской области")});
         database.execute(QStringLiteral("UPDATE judgement SET JudgementName = 'Новое имя' WHERE GUID = '{J41}'"));
-        EXPECT_EQ(extractor.extract({QStringLiteral("А41-2/2020"), {}}).first().info.sudname,
-                  QStringLiteral("Арбитражный суд Московской области"));
+        EXPECT_EQ(courtNameOf(QStringLiteral("А41-2/2020")), QStringList{QStringLiteral("Арбитражный суд Московской области")});
     }
     QString number = QStringLiteral("А41-3/2020");
     EXPECT_EQ(decoder.DecodeJobNum(number).sudname, QStringLiteral("Новое имя"));

@@ -388,7 +388,7 @@ TEST(ReferenceSheetTest, CsvAsOfficesSaveItKeepsValuesAndLines)
     const ReferenceSheet sheet = readReferenceSheet(cp1251);
     ASSERT_EQ(sheet.rows.size(), 2);
     EXPECT_EQ(sheet.rows[0].line, 2);
-    EXPECT_EQ(sheet.rows[0].cells[5], QStringLiteral("банкротство,\r\nналоги"));
+    EXPECT_EQ(sheet.rows[0].cells[5], QStringLiteral("банкротство,\nналоги"));
     EXPECT_EQ(sheet.rows[0].cells[7], QStringLiteral("495, доб. 1"));
     EXPECT_EQ(sheet.rows[1].line, 5);
     EXPECT_EQ(sheet.rows[1].cells[6], QStringLiteral("102"));

@@ -50,7 +50,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Architecture) == amd64 ]] || fail "Architecture is '$(field Architecture)'"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)' is no name with an address"
 depends=$(field Depends | tr ',|' '\n\n' | awk '{print $1}')
-for library in libqt6widgets6 libqt6core6 libsqlite3-0 libc6; do
+for library in libqt6widgets6 libqt6core6 libsqlite3-0 libc6 qt6-translations-l10n; do
   grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
 description=$(field Description)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "support/ProgramFixture.h"
+#include "support/Typing.h"
 #include "ui/Unit2.h"
 #include "ui/Unit6.h"
+#include "widgets/DataEdit.h"
 #include "widgets/DataGrid.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -31,6 +34,31 @@ protected:
     }
 
     static void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Scripts the next dialog: types into the named boxes over what they
+    // show, then saves.
+    void saveNextDialog(const QList<std::pair<const char *, QString>> &texts)
+    {
+        dialogs.actOnNextDialog([texts](QDialog &dialog) {
+            for (const auto &[name, text] : texts) {
+                auto *edit = dialog.findChild<DataEdit *>(QString::fromLatin1(name));
+                edit->selectAll();
+                typeText(edit, text);
+            }
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        });
+    }
+
+    // A user who may not write sees every add, change and delete button off,
+    // each saying why when pointed at.
+    static void expectEveryChangeButtonOff(const QString &why)
+    {
+        for (QPushButton *button : {Form2->Button1, Form2->Button3, Form2->Button2, Form2->Button4, Form2->Button6, Form2->Button5,
+                                    Form2->Button7, Form2->Button9, Form2->Button8}) {
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->toolTip().contains(why)) << button->objectName().toStdString() << ": " << button->toolTip().toStdString();
+        }
+    }
 
     // One column of the grid as it shows it, top to bottom.
     static QStringList gridColumn(const DataGrid *grid, int column)

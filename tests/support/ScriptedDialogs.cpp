@@ -56,7 +56,7 @@ void ScriptedDialogs::showAbout(QWidget *owner, const QString &title, const QStr
     aboutBoxes.append({owner, title, notice});
 }
 
-QStringList ScriptedDialogs::nextChosenFiles(const QString &caption)
+ScriptedDialogs::FileChoice ScriptedDialogs::nextFileChoice(const QString &caption)
 {
     if (m_chosenFiles.isEmpty()) {
         ADD_FAILURE() << "unexpected file dialog: " << caption.toStdString();
@@ -65,12 +65,18 @@ QStringList ScriptedDialogs::nextChosenFiles(const QString &caption)
     return m_chosenFiles.takeFirst();
 }
 
-QStringList ScriptedDialogs::chooseFilesToOpen(QWidget *, const QString &caption, const QString &)
+QStringList ScriptedDialogs::chooseFilesToOpen(QWidget *, const QString &caption, const QString &, const QString &folder)
 {
-    return nextChosenFiles(caption);
+    fileDialogFolders << folder;
+    return nextFileChoice(caption).files;
 }
 
-QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &caption, const QString &)
+QString ScriptedDialogs::chooseFileToSave(QWidget *, const QString &caption, const QString &, const QString &folder,
+                                          QString *chosenFilter)
 {
-    return nextChosenFiles(caption).value(0);
+    fileDialogFolders << folder;
+    const FileChoice choice = nextFileChoice(caption);
+    if (chosenFilter)
+        *chosenFilter = choice.filter;
+    return choice.files.value(0);
 }

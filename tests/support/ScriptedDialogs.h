@@ -30,7 +30,9 @@ public:
 
     void answerNextQuestion(bool yes) { m_answers.append(yes); }
     // What the next file dialog returns: the files picked, or an empty list for Cancel.
-    void chooseNextFiles(const QStringList &files) { m_chosenFiles.append(files); }
+    void chooseNextFiles(const QStringList &files) { m_chosenFiles.append({files, {}}); }
+    // What the next save dialog returns: the name typed and the type chosen.
+    void chooseNextSave(const QString &file, const QString &filter) { m_chosenFiles.append({{file}, filter}); }
     void actOnNextDialog(std::function<void(QDialog &)> action) { m_dialogActions.append(std::move(action)); }
 
     QList<Message> errors;
@@ -38,18 +40,27 @@ public:
     QList<Message> aboutBoxes;
     // Modal results returned, in order.
     QList<int> dialogResults;
+    // The folders the file dialogs were opened on, in order.
+    QStringList fileDialogFolders;
 
     void showError(QWidget *owner, const QString &text) override;
     bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     int showModal(QDialog &dialog) override;
     void showAbout(QWidget *owner, const QString &title, const QString &notice) override;
-    QStringList chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter) override;
-    QString chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter) override;
+    QStringList chooseFilesToOpen(QWidget *owner, const QString &caption, const QString &filter, const QString &folder) override;
+    QString chooseFileToSave(QWidget *owner, const QString &caption, const QString &filter, const QString &folder,
+                             QString *chosenFilter) override;
 
 private:
-    QStringList nextChosenFiles(const QString &caption);
 
     QList<bool> m_answers;
-    QList<QStringList> m_chosenFiles;
+    struct FileChoice
+    {
+        QStringList files;
+        QString filter;
+    };
+    FileChoice nextFileChoice(const QString &caption);
+
+    QList<FileChoice> m_chosenFiles;
     QList<std::function<void(QDialog &)>> m_dialogActions;
 };

@@ -12,14 +12,17 @@
 #include "widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -99,10 +102,11 @@ protected:
 
 TEST_F(EditorTest, ClickingACourtListsItsCompositionsAndTheFirstCompositionsDivisions)
 {
-    // Until the first click the detail grids list every row.
+    // Opened, the editor lists the highlighted court's compositions and the
+    // highlighted composition's divisions, not every row of the file.
     EXPECT_EQ(gridColumn(Form2->DBGrid1, 0), (QStringList{"А40", "А41"}));
     EXPECT_EQ(gridColumn(Form2->DBGrid2, 0), (QStringList{"1", "2"}));
-    EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), (QStringList{"101", "102", "201"}));
+    EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), (QStringList{"101", "102"}));
 
     clickRow(Form2->DBGrid1, 0);
     EXPECT_EQ(DM->UniQuery2->statement(), QStringLiteral("select * from structures where ref_Judgement=?"));
@@ -113,11 +117,6 @@ TEST_F(EditorTest, ClickingACourtListsItsCompositionsAndTheFirstCompositionsDivi
     clickRow(Form2->DBGrid2, 1);
     EXPECT_EQ(DM->UniQuery3->statement(), QStringLiteral("select * from separation where ref_structures=?"));
     EXPECT_EQ(DM->UniQuery3->parameters(), QStringList{"{S2}"});
-    EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), QStringList{"201"});
-
-    // Moving with the keyboard changes the current court but refreshes nothing.
-    QTest::keyClick(Form2->DBGrid1->viewport(), Qt::Key_Down);
-    EXPECT_EQ(DM->UniQuery1->fieldText(QStringLiteral("JudgementCode")), QStringLiteral("А41"));
     EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), QStringList{"201"});
 }
 
@@ -261,8 +260,8 @@ TEST_F(EditorTest, CompositionsAreAddedUnderTheClickedCourtChangedAndDeleted)
     EXPECT_TRUE(NewKey.match(added.at(0).section(QLatin1Char('|'), 0, 0)).hasMatch()) << added.at(0).toStdString();
     EXPECT_EQ(added.at(0).section(QLatin1Char('|'), 1), QStringLiteral("{J41}|7|гражданский|495-700-07-07|аренда"));
     EXPECT_EQ(gridColumn(Form2->DBGrid2, 0), QStringList{"7"});
-    // The courts grid is back on its first court; the compositions grid still shows А41's.
-    EXPECT_EQ(DM->UniQuery1->fieldText(QStringLiteral("JudgementCode")), QStringLiteral("А40"));
+    // The courts grid stays on the court whose compositions are shown.
+    EXPECT_EQ(DM->UniQuery1->fieldText(QStringLiteral("JudgementCode")), QStringLiteral("А41"));
 
     shown.clear();
     recordNextDialog(&shown, {{"DBEdit4", QStringLiteral("земля")}});
@@ -413,6 +412,50 @@ TEST_F(EditorTest, ButtonsWaitForTheRowTheyWorkOn)
     EXPECT_TRUE(Form2->Button7->isEnabled());
 }
 
+// A file, or the folder that holds it, that the user may not write: the
+// editor says so on its buttons before anything is typed. Root writes
+// whatever the permission bits say, so for root the place is made immutable.
+class ReadOnlyPlaceTest : public EditorTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        m_place = GetParam() ? database.folder() : database.path();
+        QFile::setPermissions(m_place, GetParam() ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
+        if (::access(QFile::encodeName(m_place).constData(), W_OK) == 0)
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_place}) == 0;
+        if (::access(QFile::encodeName(m_place).constData(), W_OK) == 0)
+            GTEST_SKIP() << "this user can write " << m_place.toStdString() << " whatever its permissions";
+        EditorTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_place});
+        QFile::setPermissions(m_place, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString m_place;
+    bool m_immutable = false;
+};
+
+TEST_P(ReadOnlyPlaceTest, WritingButtonsAreOffAndSayWhyAndDecodingGoesOn)
+{
+    expectEveryChangeButtonOff(m_place);
+    clickRow(Form2->DBGrid1, 0);
+    clickRow(Form2->DBGrid2, 1);
+    expectEveryChangeButtonOff(m_place);
+    EXPECT_EQ(gridColumn(Form2->DBGrid3, 0), QStringList{"201"});
+    Form6->Edit1->setText(QStringLiteral("А40-1234/08-101-503"));
+    QTest::mouseClick(Form6->Button2, Qt::LeftButton);
+    EXPECT_EQ(Form6->Memo1->toPlainText().split(QLatin1Char('\n')), CourtsFixtureExampleLines);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.value(0).text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyPlaceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Folder" : "File"); });
+
 // Another program holds the write lock; the write fails after the busy wait.
 class LockedDatabaseTest : public EditorTest
 {
@@ -477,6 +520,7 @@ TEST_F(LockedDatabaseTest, FailedAddKeepsTheGridsAndTheSameAddWorksOnceTheFileIs
     dialogs.actOnNextDialog([this](QDialog &dialog) {
         lock("BEGIN EXCLUSIVE");
         typeText(dialog.findChild<DataEdit *>(QStringLiteral("DBEdit1")), QStringLiteral("уголовный"));
+        typeText(dialog.findChild<DataEdit *>(QStringLiteral("DBEdit2")), QStringLiteral("9"));
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     });
     click(Form2->Button4);
@@ -488,7 +532,7 @@ TEST_F(LockedDatabaseTest, FailedAddKeepsTheGridsAndTheSameAddWorksOnceTheFileIs
 
     unlock();
     QMap<QString, QString> shown;
-    recordNextDialog(&shown, {{"DBEdit1", QStringLiteral("уголовный")}});
+    recordNextDialog(&shown, {{"DBEdit1", QStringLiteral("уголовный")}, {"DBEdit2", QStringLiteral("9")}});
     click(Form2->Button4);
     EXPECT_EQ(dialogs.errors.size(), 1) << dialogs.errors.value(1).text.toStdString();
     EXPECT_EQ(shown.value(QStringLiteral("DBEdit1")), QString()) << "the new row starts empty, not with the failed one's text";
@@ -511,9 +555,12 @@ TEST_F(EditorTest, RowChangedByAnotherProgramIsNotOverwrittenAndShownAgain)
     click(Form2->Button3);
 
     ASSERT_EQ(dialogs.errors.size(), 1);
+    // What the clerk typed is in the message, to be typed again over the other program's row.
     EXPECT_EQ(dialogs.errors.at(0).text,
-              QStringLiteral("Запись изменена или удалена другой программой. Изменение не сохранено, таблица показана заново."));
+              QStringLiteral("Запись изменена или удалена другой программой. Изменение не сохранено, таблица показана заново.\n\n"
+                             "Введённое вами (не сохранено):\nНазвание суда: Имя из редактора"));
     expectAllOpenAndBrowsing();
+    EXPECT_EQ(DM->UniQuery1->fieldText(QStringLiteral("GUID")), QStringLiteral("{J40}")) << "the cursor is back on the court";
     EXPECT_EQ(table("select JudgementName from judgement where GUID = '{J40}'"), QStringList{"Имя от другой программы"});
     EXPECT_TRUE(gridColumn(Form2->DBGrid1, 1).contains(QStringLiteral("Имя от другой программы")))
         << gridColumn(Form2->DBGrid1, 1).join(QLatin1Char(',')).toStdString();

@@ -4,22 +4,31 @@
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
 #include "support/Typing.h"
+#include "ui/StartUp.h"
 #include "ui/Unit2.h"
 #include "ui/Unit6.h"
 #include "widgets/SplitButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStyleOptionToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <sqlite3.h>
 
 namespace {
@@ -145,7 +154,8 @@ TEST_F(MainWindowTest, EachDecodeReplacesTheWholeAnswer)
     EXPECT_EQ(second.at(8), QStringLiteral("Номер состава: 2"));
 
     const QStringList notFound = decode(QStringLiteral("А99-1/08-101-5"));
-    EXPECT_EQ(notFound, QStringList{QStringLiteral("Информация не найдена, возможно ошибка ввода номера дела ")});
+    EXPECT_EQ(notFound, (QStringList{QStringLiteral("Информация не найдена, возможно ошибка ввода номера дела "),
+                                     QStringLiteral("Суда с кодом А99 в справочнике нет")}));
 }
 
 TEST_F(MainWindowTest, OddInputNeverCrashesTheWindow)
@@ -210,11 +220,13 @@ TEST_F(MainWindowTest, AboutBoxIsOwnedByTheMainWindowAndNamesTheDatabaseFile)
 {
     auto *button1 = control<SplitButton>("Button1");
     ASSERT_NE(button1->menu(), nullptr);
-    const QList<QAction *> items = button1->menu()->actions();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items.at(1)->text(), QStringLiteral("О программе"));
+    QStringList texts;
+    for (const QAction *item : button1->menu()->actions())
+        texts << (item->isSeparator() ? QStringLiteral("—") : item->text());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать ответ"), QStringLiteral("Открыть в картотеке"), QStringLiteral("—"),
+                                  QStringLiteral("Расшифровать список…"), QStringLiteral("—"), QStringLiteral("О программе")}));
 
-    items.at(1)->trigger();
+    Form6->N1->trigger();
 
     ASSERT_EQ(dialogs.aboutBoxes.size(), 1);
     EXPECT_EQ(dialogs.aboutBoxes.at(0).owner, Form6);
@@ -253,6 +265,241 @@ TEST_F(MainWindowTest, ExitEndsTheProgramEvenWithTheEditorOpen)
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(Form6->isVisible());
+}
+
+TEST_F(MainWindowTest, TypingAfterADecodeReplacesTheNumber)
+{
+    // At start the example is selected, so the first number typed replaces it.
+    EXPECT_EQ(QApplication::focusWidget(), edit1());
+    EXPECT_EQ(edit1()->selectedText(), edit1()->text());
+
+    QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), edit1());
+    EXPECT_EQ(edit1()->selectedText(), QStringLiteral("А40-1234/08-101-503"));
+
+    typeText(edit1(), QStringLiteral("А40-77/09-201-1"));
+    QTest::keyClick(edit1(), Qt::Key_Return);
+    EXPECT_EQ(memoLines().value(2), QStringLiteral("Порядковый номер дела с начала года: 77"));
+
+    // Coming back to the box, by keyboard or by mouse, selects the number again.
+    control<QPushButton>("Button3")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), edit1());
+    QApplication::processEvents();
+    EXPECT_EQ(edit1()->selectedText(), QStringLiteral("А40-77/09-201-1"));
+
+    control<QPushButton>("Button3")->setFocus();
+    QTest::mouseClick(edit1(), Qt::LeftButton, {}, QPoint(20, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(edit1()->selectedText(), QStringLiteral("А40-77/09-201-1"));
+}
+
+TEST_F(MainWindowTest, AnswerIsReadOnlyAndTabLeavesIt)
+{
+    const QStringList answer = decode(QStringLiteral("А40-1234/08-101-503"));
+    memo1()->setFocus();
+    typeText(memo1(), QStringLiteral("x"));
+    QTest::keyClick(memo1(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(memo1()->textCursor().selectedText().size(), memo1()->toPlainText().size()) << "Ctrl+A selects the answer";
+    QTest::keyClick(memo1(), Qt::Key_Tab);
+
+    EXPECT_EQ(memoLines(), answer);
+    EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("Button1"));
+}
+
+TEST_F(MainWindowTest, CopyAnswerPutsTheLinesOnTheClipboard)
+{
+    EXPECT_FALSE(Form6->CopyAnswer->isEnabled()) << "nothing to copy before a decode";
+    decode(QStringLiteral("А40-1234/08-999-503"));
+    QApplication::clipboard()->clear();
+
+    Form6->CopyAnswer->trigger();
+
+    EXPECT_EQ(QApplication::clipboard()->text().split(QLatin1Char('\n')), memoLines());
+    EXPECT_EQ(memoLines().size(), 14);
+
+    // The answer's own context menu holds both actions beside the usual ones.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QApplication::sendEvent(memo1()->viewport(), &menuKey);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(Form6->CopyAnswer));
+    EXPECT_TRUE(menu->actions().contains(Form6->OpenInCaseIndex));
+    menu->close();
+}
+
+TEST_F(MainWindowTest, HintLinesSayWhatTheReferenceLacks)
+{
+    database.execute(QStringLiteral("INSERT INTO judgement VALUES ('{J43}', 'А43', 'Арбитражный суд Нижегородской области');"
+                                    "INSERT INTO structures VALUES ('{S3}', '{J43}', '3', 'гражданский', '', '')"));
+    const QString notFound = QStringLiteral("Информация не найдена, возможно ошибка ввода номера дела ");
+    const QString enterNumber = QStringLiteral("Введите номер дела, например А40-1234/08-101-503");
+    const QString addInStructure = QStringLiteral(": составы и отделения суда добавляются в «Структура судов»");
+    struct Case
+    {
+        QString typed;
+        int answerLines; // the thirteen lines, the not-found line, or none (a hint only follows them)
+        QStringList hints;
+    };
+    const QList<Case> cases{
+        {QString(), 1, {enterNumber}},
+        {QStringLiteral("   "), 1, {enterNumber}},
+        {QStringLiteral("asdf"), 1, {QStringLiteral("В тексте нет номера дела. ") + enterNumber}},
+        {QStringLiteral("А85-100/2023"), 1, {QStringLiteral("Суда с кодом А85 в справочнике нет")}},
+        {QStringLiteral("А40-1234/08-999-503"), 13, {QStringLiteral("Отделения 999 у суда А40 в справочнике нет")}},
+        // No composition at all, and a composition without divisions.
+        {QStringLiteral("А41-15/2024-302-7"), 13,
+         {QStringLiteral("Отделения 302 у суда А41 в справочнике нет"), QStringLiteral("У суда А41 в справочнике нет отделений") + addInStructure}},
+        {QStringLiteral("А41-15/2024"), 13, {QStringLiteral("У суда А41 в справочнике нет отделений") + addInStructure}},
+        {QStringLiteral("А43-15/2024-1-7"), 13,
+         {QStringLiteral("Отделения 1 у суда А43 в справочнике нет"), QStringLiteral("У суда А43 в справочнике нет отделений") + addInStructure}},
+        // A whole answer, or one with no division asked for, needs no word more.
+        {QStringLiteral("А40-1234/08-101-503"), 13, {}},
+        {QStringLiteral("А40-1234/08"), 13, {}},
+        // The decoder takes a division only with the number inside it after it: 101 here is not asked for.
+        {QStringLiteral("А40-1234/08-101"), 13, {}},
+    };
+    for (const Case &c : cases) {
+        const QStringList lines = decode(c.typed);
+        const std::string typed = c.typed.toStdString();
+        ASSERT_EQ(lines.size(), c.answerLines + c.hints.size()) << typed << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+        if (c.answerLines == 1)
+            EXPECT_EQ(lines.first(), notFound) << typed;
+        else
+            EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Название суда: "))) << typed;
+        EXPECT_EQ(lines.mid(c.answerLines), c.hints) << typed;
+    }
+    // The thirteen lines are what they always were: the missing division shows blank.
+    const QStringList missingDivision = decode(QStringLiteral("А40-1234/08-999-503"));
+    EXPECT_EQ(missingDivision.at(4), QStringLiteral("Отделение: "));
+    EXPECT_EQ(missingDivision.at(0), QStringLiteral("Название суда: Арбитражный суд города Москвы"));
+}
+
+TEST_F(MainWindowTest, ArrowMenuOpensFromTheKeyboard)
+{
+    auto *button1 = control<SplitButton>("Button1");
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *name;
+    };
+    const QList<Key> keys{{Qt::Key_Down, Qt::AltModifier, "Alt+Down"}, {Qt::Key_F4, {}, "F4"}, {Qt::Key_Menu, {}, "Menu"}};
+    for (const Key &key : keys) {
+        button1->setFocus();
+        QWidget *opened = nullptr;
+        // The menu runs a loop of its own; it is looked at and closed from inside it.
+        QTimer::singleShot(0, button1, [&opened] {
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        QTest::keyClick(button1, key.key, key.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, button1->menu()) << key.name;
+    }
+    EXPECT_FALSE(Form2->isVisible()) << "a key that opens the menu clicked the button";
+
+    // The arrow as the button draws it and answers clicks on it.
+    QStyleOptionToolButton option;
+    option.initFrom(button1);
+    option.rect = button1->rect();
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+    const QRect arrow = button1->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button1);
+    EXPECT_GE(arrow.width(), 16);
+    EXPECT_LE(arrow.width(), 21);
+}
+
+TEST_F(MainWindowTest, OpenInCaseIndexCopiesTheDecodedNumberAndOpensTheIndex)
+{
+    EXPECT_FALSE(Form6->OpenInCaseIndex->isEnabled()) << "no number decoded yet";
+    decode(QStringLiteral("дело № A40-1234/08-101-503 (судья Иванов)"));
+    QApplication::clipboard()->clear();
+
+    Form6->OpenInCaseIndex->trigger();
+
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://kad.arbitr.ru/"))});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("А40-1234/08-101-503"));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("А40-1234/08-101-503 скопирован в буфер обмена"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    // No browser: the number still waits on the clipboard, and the user is told where to go.
+    browser.starts = false;
+    decode(QStringLiteral("А40-77/09-201-1"));
+    Form6->OpenInCaseIndex->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("А40-77/09-201-1"));
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.at(0).text.contains(QStringLiteral("https://kad.arbitr.ru/"))) << dialogs.errors.at(0).text.toStdString();
+
+    decode(QStringLiteral("А85-100/2023"));
+    EXPECT_FALSE(Form6->OpenInCaseIndex->isEnabled()) << "a number of no known court";
+}
+
+// What a state file in the user's configuration folder says before the program starts.
+class RememberedStateTest : public MainWindowTest
+{
+protected:
+    void writeState(const QPoint &position, const QSize &size, const QString &number)
+    {
+        QSettings state(configFolder.filePath(QStringLiteral("Velmora/state.ini")), QSettings::IniFormat);
+        state.setValue(QStringLiteral("MainWindow/position"), position);
+        state.setValue(QStringLiteral("MainWindow/size"), size);
+        state.setValue(QStringLiteral("MainWindow/number"), number);
+    }
+
+    void restart()
+    {
+        destroyFormsAndModules();
+        createFormsAndModules();
+        Form6->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form6));
+    }
+};
+
+TEST_F(RememberedStateTest, PlaceSizeAndNumberComeBackAfterARestart)
+{
+    Form6->move(40, 30);
+    Form6->resize(500, 420);
+    edit1()->setText(QStringLiteral("А40-77/09-201-1"));
+    QTest::mouseClick(control<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_FALSE(Form6->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(configFolder.filePath(QStringLiteral("Velmora/state.ini"))));
+    // Neither in the reference, which others may share, nor beside the program.
+    EXPECT_EQ(database.rows(QStringLiteral("select count(*) from sqlite_master where type = 'table'")), QStringList{QStringLiteral("3")});
+    EXPECT_FALSE(database.bytes().contains(QByteArrayLiteral("А40-77/09-201-1")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("state.ini"))));
+
+    restart();
+
+    EXPECT_EQ(Form6->pos(), QPoint(40, 30));
+    EXPECT_EQ(Form6->size(), QSize(500, 420));
+    EXPECT_EQ(edit1()->text(), QStringLiteral("А40-77/09-201-1"));
+    EXPECT_EQ(edit1()->selectedText(), edit1()->text());
+}
+
+TEST_F(RememberedStateTest, APlaceOffEveryScreenIsIgnored)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    writeState(screen.bottomRight() + QPoint(2000, 1500), QSize(420, 360), QStringLiteral("А41-5/2020"));
+
+    restart();
+
+    EXPECT_EQ(Form6->size(), QSize(420, 360));
+    EXPECT_LE((Form6->frameGeometry().center() - screen.center()).manhattanLength(), 2) << "not placed as on a first start";
+    EXPECT_EQ(edit1()->text(), QStringLiteral("А41-5/2020"));
+
+    writeState(screen.topLeft() + QPoint(25, 15), QSize(420, 360), QStringLiteral("А41-5/2020"));
+    restart();
+    EXPECT_EQ(Form6->pos(), screen.topLeft() + QPoint(25, 15));
+
+    // Kept on a larger monitor: no bigger than this screen.
+    writeState(screen.topLeft(), screen.size() + QSize(600, 400), QStringLiteral("А41-5/2020"));
+    restart();
+    EXPECT_EQ(Form6->size(), screen.size());
 }
 
 // A folder under a regular file: the database can be neither found nor made,

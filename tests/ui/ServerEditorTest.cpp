@@ -36,19 +36,6 @@ protected:
         setDatabasePath(PostgresTestServer::instance().uri(database, asReader ? reader : QStringLiteral("velmora")));
     }
 
-    // Scripts the next dialog: types into its boxes, then saves.
-    void saveNextDialog(const QList<std::pair<const char *, QString>> &texts)
-    {
-        dialogs.actOnNextDialog([texts](QDialog &dialog) {
-            for (const auto &[name, text] : texts) {
-                auto *edit = dialog.findChild<DataEdit *>(QString::fromLatin1(name));
-                edit->selectAll();
-                typeText(edit, text);
-            }
-            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
-        });
-    }
-
     QString decodeInTheMainWindow(const QString &number)
     {
         Form6->Edit1->setText(number);
@@ -98,7 +85,8 @@ TEST_F(ServerEditorTest, SecondClerksChangeToTheSameCourtIsRefusedAndTheGridShow
 
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors.at(0).text,
-              QStringLiteral("Запись изменена или удалена другой программой. Изменение не сохранено, таблица показана заново."));
+              QStringLiteral("Запись изменена или удалена другой программой. Изменение не сохранено, таблица показана заново.\n\n"
+                             "Введённое вами (не сохранено):\nНазвание суда: Имя второго клерка"));
     EXPECT_EQ(reference.rows(QStringLiteral("select JudgementName from judgement where GUID = '{J40}'")),
               QStringList{QStringLiteral("Имя первого клерка")});
     EXPECT_TRUE(gridColumn(Form2->DBGrid1, 1).contains(QStringLiteral("Имя первого клерка")));
@@ -214,16 +202,56 @@ protected:
     }
 };
 
-TEST_F(ReaderEditorTest, ReaderGetsTheNoRightsMessageAndDecodingGoesOn)
+// A reader is told before typing anything, not after saving: every button
+// that writes is off and says why; reading and decoding go on.
+TEST_F(ReaderEditorTest, ReaderSeesTheWritingButtonsOffWithTheReasonAndDecodingGoesOn)
 {
-    saveNextDialog({{"DBEdit1", QStringLiteral("А50")}, {"DBEdit2", QStringLiteral("суд")}});
-    click(Form2->Button1);
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors.at(0).text.contains(QStringLiteral("нет прав на изменение справочника")))
-        << dialogs.errors.at(0).text.toStdString();
-    EXPECT_EQ(reference.rows(QStringLiteral("select count(*) from judgement")), QStringList{QStringLiteral("2")});
+    expectEveryChangeButtonOff(QStringLiteral("нет права"));
+    EXPECT_TRUE(Form2->Button4->toolTip().contains(QStringLiteral("reader_"))) << "names the user";
+    EXPECT_TRUE(Form2->Button8->toolTip().contains(QStringLiteral("удалять строки таблицы «separation»")))
+        << Form2->Button8->toolTip().toStdString();
+    clickRow(Form2->DBGrid1, 1);
+    expectEveryChangeButtonOff(QStringLiteral("нет права"));
     EXPECT_EQ(gridColumn(Form2->DBGrid1, 0), (QStringList{QStringLiteral("А40"), QStringLiteral("А41")}));
     EXPECT_TRUE(decodeInTheMainWindow(QStringLiteral("А40-1234/08-101-1")).contains(QStringLiteral("495-111-11-11")));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.value(0).text.toStdString();
+}
+
+// The server keeps no order of its own, and a changed row moves to its end:
+// the grids hold theirs (codes and numbers by their digits as numbers) across
+// edits that read them again, and each cursor comes back to its row.
+class ServerGridOrderTest : public ServerEditorTest
+{
+protected:
+    ServerGridOrderTest()
+    {
+        reference.execute(QStringLiteral("INSERT INTO judgement VALUES ('{J100}', 'А100', 'Сотый суд');"
+                                         "INSERT INTO judgement VALUES ('{J9}', 'А9', 'Девятый суд');"
+                                         "INSERT INTO structures VALUES ('{S10}', '{J40}', '10', 'десятый', '', '');"));
+    }
+};
+
+TEST_F(ServerGridOrderTest, GridsKeepTheirOrderAcrossEdits)
+{
+    const QStringList courts{QStringLiteral("А9"), QStringLiteral("А40"), QStringLiteral("А41"), QStringLiteral("А100")};
+    const QStringList compositions{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")};
+    EXPECT_EQ(gridColumn(Form2->DBGrid1, 0), courts);
+    clickRow(Form2->DBGrid1, 1);
+    EXPECT_EQ(gridColumn(Form2->DBGrid2, 0), compositions);
+
+    saveNextDialog({{"DBEdit2", QStringLiteral("Арбитражный суд Москвы")}});
+    click(Form2->Button3);
+    saveNextDialog({{"DBEdit3", QStringLiteral("495-600-09-09")}});
+    click(Form2->Button6);
+    saveNextDialog({{"DBEdit5", QStringLiteral("6")}});
+    click(Form2->Button9);
+
+    EXPECT_EQ(gridColumn(Form2->DBGrid1, 0), courts);
+    EXPECT_EQ(gridColumn(Form2->DBGrid2, 0), compositions);
+    EXPECT_EQ(DM->UniQuery1->fieldText(QStringLiteral("JudgementCode")), QStringLiteral("А40"));
+    EXPECT_EQ(DM->UniQuery2->fieldText(QStringLiteral("StructureNum")), QStringLiteral("1"));
+    EXPECT_EQ(reference.rows(QStringLiteral("select floor from separation where GUID = '{D101}'")), QStringList{QStringLiteral("6")});
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.value(0).text.toStdString();
 }
 
 } // namespace

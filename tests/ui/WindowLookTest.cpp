@@ -9,11 +9,14 @@
 #include "widgets/FormLook.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -133,6 +136,28 @@ TEST_F(WindowLookTest, EditorAndDialogControlsShowTheirTexts)
     EXPECT_EQ(Form2->DBGrid3->model()->columnCount(), 5);
 }
 
+// Each edit box beside its own label, where the dialogs were drawn: a box a
+// row too high would cover the label above it.
+TEST_F(WindowLookTest, DialogBoxesStandBesideTheirLabels)
+{
+    const struct
+    {
+        QWidget *dialog;
+        const char *box;
+        QRect place;
+    } boxes[] = {
+        {Form3, "DBEdit1", {96, 8, 174, 21}},   {Form3, "DBEdit2", {96, 35, 174, 21}},   {Form4, "DBEdit1", {136, 8, 153, 21}},
+        {Form4, "DBEdit2", {136, 35, 153, 21}}, {Form4, "DBEdit3", {136, 62, 153, 21}},  {Form4, "DBEdit4", {136, 89, 153, 21}},
+        {Form5, "DBEdit1", {113, 5, 121, 21}},  {Form5, "DBEdit2", {113, 32, 121, 21}},  {Form5, "DBEdit3", {113, 59, 121, 21}},
+        {Form5, "DBEdit5", {113, 86, 121, 21}}, {Form5, "DBEdit4", {113, 113, 121, 21}},
+    };
+    for (const auto &[dialog, box, place] : boxes) {
+        const QWidget *found = dialog->findChild<QLineEdit *>(QString::fromLatin1(box));
+        ASSERT_NE(found, nullptr) << box;
+        EXPECT_EQ(found->geometry(), place) << dialog->windowTitle().toStdString() << ": " << box;
+    }
+}
+
 TEST_F(WindowLookTest, FormFontIsTahomaOrTheLiberationFallback)
 {
     const QString family = FormLook::formFont().family();
@@ -167,6 +192,60 @@ TEST_F(WindowLookTest, EveryTextFitsItsPlace)
             EXPECT_LE(needed, group->width()) << windowName << ": " << group->title().toStdString();
         }
     }
+}
+
+// A desktop with a dark theme: light text on dark windows and boxes.
+class DarkDesktopTest : public WindowLookTest
+{
+protected:
+    DarkDesktopTest()
+        : m_desktopPalette(QApplication::palette())
+    {
+        QPalette dark(QColor(53, 53, 53), QColor(45, 45, 45));
+        dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+        dark.setColor(QPalette::Text, QColor(220, 220, 220));
+        dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        QApplication::setPalette(dark);
+    }
+    ~DarkDesktopTest() override { QApplication::setPalette(m_desktopPalette); }
+
+private:
+    QPalette m_desktopPalette;
+};
+
+TEST_F(DarkDesktopTest, TextsStayBlackOnSkyBlueAndBoxesStayLight)
+{
+    const auto dark = [](const QColor &colour) { return colour.lightness() < 80; };
+    const auto light = [](const QColor &colour) { return colour.lightness() > 200; };
+    for (QWidget *window : allWindows()) {
+        const std::string windowName = window->windowTitle().toStdString();
+        EXPECT_EQ(window->palette().color(QPalette::Window), QColor(166, 202, 240)) << windowName;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const std::string name = windowName + ": " + control->objectName().toStdString();
+            const QPalette palette = control->palette();
+            if (qobject_cast<QLabel *>(control) || qobject_cast<QGroupBox *>(control))
+                EXPECT_TRUE(dark(palette.color(QPalette::WindowText))) << name;
+            if (qobject_cast<QLineEdit *>(control) || qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QAbstractItemView *>(control)) {
+                EXPECT_TRUE(light(palette.color(QPalette::Base))) << name;
+                EXPECT_TRUE(dark(palette.color(QPalette::Text))) << name;
+            }
+            if (qobject_cast<QAbstractButton *>(control))
+                EXPECT_TRUE(dark(palette.color(QPalette::ButtonText))) << name;
+        }
+    }
+
+    // As drawn: the label's letters are dark, the number box light behind its text.
+    const QImage shot = Form6->grab().toImage();
+    const QRect label = Form6->findChild<QWidget *>(QStringLiteral("Label1"))->geometry();
+    int darkest = 255;
+    for (int x = label.left(); x <= label.right(); ++x) {
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            darkest = std::min(darkest, shot.pixelColor(x, y).lightness());
+    }
+    EXPECT_LT(darkest, 80);
+    const QRect edit = Form6->findChild<QWidget *>(QStringLiteral("Edit1"))->geometry();
+    EXPECT_TRUE(light(shot.pixelColor(edit.right() - 4, edit.center().y()))) << "the number box is dark";
 }
 
 } // namespace

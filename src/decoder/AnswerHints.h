@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class TDMDLL;
+struct PastedCaseNumber;
+
+// The lines that follow a decode's answer and say why it is short: nothing
+// to decode, a court code the reference lacks, a division it lacks, or a court
+// whose compositions and divisions nobody has entered yet. Empty when the
+// answer is whole or a line already says whose number the text holds.
+// courtHasDivisions matters only for a court that was found.
+QStringList answerHints(const PastedCaseNumber &decoded, bool courtHasDivisions);
+
+// The same, asking the decoder about the court's divisions only when the answer lacks them.
+QStringList answerHints(TDMDLL &decoder, const PastedCaseNumber &decoded);

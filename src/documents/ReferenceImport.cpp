@@ -26,10 +26,11 @@ namespace {
 // ones say what it is.
 constexpr int ShownFaults = 30;
 
-const QString LevelWords[3][2] = {
-    {QStringLiteral("судов"), QStringLiteral("суд")},
-    {QStringLiteral("составов"), QStringLiteral("состав")},
-    {QStringLiteral("отделений"), QStringLiteral("отделение")},
+// How a level is counted, named, and named as the parent of another.
+const QString LevelWords[3][3] = {
+    {QStringLiteral("судов"), QStringLiteral("суд"), QStringLiteral("суда")},
+    {QStringLiteral("составов"), QStringLiteral("состав"), QStringLiteral("состава")},
+    {QStringLiteral("отделений"), QStringLiteral("отделение"), QStringLiteral("отделения")},
 };
 
 QString quoted(const QString &text)
@@ -50,17 +51,12 @@ struct ReadLevel
     int parentColumn = -1;
     // Per referenceSheetColumns() index; -1 for columns of other levels.
     QList<int> columnOf;
-    // Identity (parent key + identifying value) → rows holding it.
-    QHash<QString, QList<int>> byIdentity;
+    // (parent key, identifying value) → rows holding it.
+    QHash<std::pair<QString, QString>, QList<int>> byIdentity;
 
     QString key(int row) const { return rows[row].text(keyColumn); }
     bool hasKey(int row) const { return !rows[row].isNull(keyColumn); }
 };
-
-QString identity(const QString &parentKey, const QString &value)
-{
-    return parentKey + QChar(0) + value;
-}
 
 ReadLevel readLevel(const DatabaseConnection &connection, int level)
 {
@@ -84,7 +80,7 @@ ReadLevel readLevel(const DatabaseConnection &connection, int level)
         read.rows.append(PackedRow::fromStatement(rows, 0, rows.columnCount()));
         const PackedRow &row = read.rows.last();
         const QString parent = read.parentColumn < 0 ? QString() : row.text(read.parentColumn);
-        read.byIdentity[identity(parent, row.text(identifying))].append(int(read.rows.size()) - 1);
+        read.byIdentity[{parent, row.text(identifying)}].append(int(read.rows.size()) - 1);
     }
     return read;
 }
@@ -99,15 +95,24 @@ int slotOf(int column)
     return slot;
 }
 
+// «отделение 101 состава 1 суда А40»; as a parent, «отделения 101 …».
+QString named(int level, const ReferencePath &path, bool asParent = false)
+{
+    QString text = LevelWords[level][asParent ? 2 : 1] + QLatin1Char(' ') + path.values[level];
+    for (int above = level - 1; above >= CourtLevel; --above)
+        text += QLatin1Char(' ') + LevelWords[above][2] + QLatin1Char(' ') + path.values[above];
+    return text;
+}
+
 // One court, composition or division as the sheet gives it: the values of
 // all its rows, which must agree wherever they are filled in.
 struct SheetEntity
 {
     int line = 0;
-    QString parent;
+    // Its parent among the level above; -1 for a court.
+    int parent = -1;
     // Its code or number.
     QString value;
-    QString what;
     // Its level's columns only, a hundred thousand divisions being many;
     // empty where no row fills it.
     QStringList values;
@@ -153,28 +158,39 @@ bool hasValuesOfLevel(const ReferenceSheetRow &row, int level)
 }
 
 // The three levels of the sheet in the order their rows first appear, each
-// entity known by its identity among its parent's children.
+// entity known by its parent and its own code or number.
 struct SheetLevels
 {
     QList<SheetEntity> entities[3];
-    QHash<QString, int> index[3];
+    QHash<std::pair<int, QString>, int> index[3];
+
+    ReferencePath pathOf(int level, int entity) const
+    {
+        ReferencePath path;
+        for (; level >= CourtLevel; --level) {
+            path.values[level] = entities[level][entity].value;
+            entity = entities[level][entity].parent;
+        }
+        return path;
+    }
 };
 
-SheetEntity &entityOf(SheetLevels &levels, int level, const QString &parent, const QString &value, int line, const QString &what)
+int entityOf(SheetLevels &levels, int level, int parent, const QString &value, int line)
 {
-    const QString id = identity(parent, value);
-    auto found = levels.index[level].constFind(id);
+    const auto found = levels.index[level].constFind({parent, value});
     if (found != levels.index[level].constEnd())
-        return levels.entities[level][*found];
-    levels.index[level].insert(id, int(levels.entities[level].size()));
+        return *found;
+    const int entity = int(levels.entities[level].size());
+    levels.index[level].insert({parent, value}, entity);
     const auto &columns = referenceSheetColumns();
     const int slotCount = int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &c) { return c.level == level; }));
-    levels.entities[level].append({line, parent, value, what, QStringList(slotCount), QList<int>(slotCount, 0)});
-    return levels.entities[level].last();
+    levels.entities[level].append({line, parent, value, QStringList(slotCount), QList<int>(slotCount, 0)});
+    return entity;
 }
 
-void takeValues(SheetEntity &entity, const ReferenceSheetRow &row, int level, Faults &faults)
+void takeValues(SheetLevels &levels, int level, int index, const ReferenceSheetRow &row, Faults &faults)
 {
+    SheetEntity &entity = levels.entities[level][index];
     const auto &columns = referenceSheetColumns();
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[size_t(c)].level != level || columns[size_t(c)].identifies || row.cells[c].isEmpty())
@@ -186,7 +202,7 @@ void takeValues(SheetEntity &entity, const ReferenceSheetRow &row, int level, Fa
         } else if (entity.values[slot] != row.cells[c]) {
             faults.add(row.line, c,
                        QStringLiteral("%1 у %2, а в строке %3 — %4")
-                           .arg(quoted(row.cells[c]), entity.what)
+                           .arg(quoted(row.cells[c]), named(level, levels.pathOf(level, index), true))
                            .arg(entity.valueLines[slot])
                            .arg(quoted(entity.values[slot])));
         }
@@ -216,38 +232,26 @@ SheetLevels readSheetLevels(ReferenceSheet &sheet, Faults &faults)
             faults.add(row.line, divisionNumber, QStringLiteral("нет номера отделения, а в строке есть сведения об отделении"));
             continue;
         }
-        const QString courtWhat = QStringLiteral("суда %1").arg(row.cells[code]);
-        SheetEntity &court = entityOf(levels, CourtLevel, QString(), row.cells[code], row.line, courtWhat);
-        takeValues(court, row, CourtLevel, faults);
+        const int court = entityOf(levels, CourtLevel, -1, row.cells[code], row.line);
+        takeValues(levels, CourtLevel, court, row, faults);
         if (!hasComposition)
             continue;
-        const QString compositionId = identity(QString(), row.cells[code]);
-        const QString compositionWhat = QStringLiteral("состава %1 %2").arg(row.cells[compositionNumber], courtWhat);
-        SheetEntity &composition =
-            entityOf(levels, CompositionLevel, compositionId, row.cells[compositionNumber], row.line, compositionWhat);
-        takeValues(composition, row, CompositionLevel, faults);
+        const int composition = entityOf(levels, CompositionLevel, court, row.cells[compositionNumber], row.line);
+        takeValues(levels, CompositionLevel, composition, row, faults);
         if (!hasDivision)
             continue;
-        const QString divisionParent = identity(compositionId, row.cells[compositionNumber]);
-        const auto earlier = levels.index[DivisionLevel].constFind(identity(divisionParent, row.cells[divisionNumber]));
+        const auto earlier = levels.index[DivisionLevel].constFind({composition, row.cells[divisionNumber]});
         if (earlier != levels.index[DivisionLevel].constEnd()) {
             faults.add(row.line, divisionNumber,
-                       QStringLiteral("отделение %1 %2 уже есть в строке %3")
-                           .arg(row.cells[divisionNumber], compositionWhat)
+                       QStringLiteral("%1 уже есть в строке %2")
+                           .arg(named(DivisionLevel, levels.pathOf(DivisionLevel, *earlier)))
                            .arg(levels.entities[DivisionLevel][*earlier].line));
             continue;
         }
-        SheetEntity &division = entityOf(levels, DivisionLevel, divisionParent, row.cells[divisionNumber], row.line,
-                                         QStringLiteral("отделения %1 %2").arg(row.cells[divisionNumber], compositionWhat));
-        takeValues(division, row, DivisionLevel, faults);
+        const int division = entityOf(levels, DivisionLevel, composition, row.cells[divisionNumber], row.line);
+        takeValues(levels, DivisionLevel, division, row, faults);
     }
     return levels;
-}
-
-// «состава 2 суда А40» → «состав 2 суда А40»: how a change is named in the list.
-QString changeName(int level, const QString &what)
-{
-    return LevelWords[level][1] + what.mid(what.indexOf(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -273,7 +277,7 @@ int ReferenceImportPlan::count(int level, bool added) const
 ReferenceImportChange ReferenceImportPlan::change(int index) const
 {
     const Write &write = m_writes[m_shownOrder[index]];
-    ReferenceImportChange change{write.add, write.level, write.line, write.what, {}};
+    ReferenceImportChange change{write.add, write.level, write.line, named(write.level, write.path), {}};
     for (int i = 0; i < write.columns.size(); ++i) {
         const ReferenceSheetColumn &column = referenceSheetColumns()[size_t(write.columns[i])];
         if (write.add && (column.identifies || write.values[i].isEmpty()))
@@ -313,38 +317,40 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, Re
     }
 
     ReferenceImportPlan plan;
-    // Sheet identity of an entity → its key in the reference, read or new.
-    QHash<QString, QString> keyOf[3];
+    // Each entity's key in the reference, read or new; null when it was refused.
+    QList<QString> keyOf[3];
     QList<int> matched[3];
     const auto &columns = referenceSheetColumns();
     for (int level = CourtLevel; level <= DivisionLevel; ++level) {
         const int identifying = identifyingSheetColumn(level);
-        for (const SheetEntity &entity : levels.entities[level]) {
+        keyOf[level].resize(levels.entities[level].size());
+        for (int index = 0; index < levels.entities[level].size(); ++index) {
+            const SheetEntity &entity = levels.entities[level][index];
             const QString &value = entity.value;
             QString parentKey;
             if (level != CourtLevel) {
-                parentKey = keyOf[level - 1].value(entity.parent);
+                parentKey = keyOf[level - 1][entity.parent];
                 if (parentKey.isNull())
-                    continue; // its parent was refused below
+                    continue; // its parent was refused
             }
-            const QList<int> rows = parentKey.isEmpty() && level != CourtLevel ? QList<int>()
-                                                                                 : read[level].byIdentity.value(identity(parentKey, value));
-            const QString sheetId = identity(entity.parent, value);
-            const QString name = changeName(level, entity.what);
+            const QList<int> rows = read[level].byIdentity.value({parentKey, value});
+            const ReferencePath path = levels.pathOf(level, index);
             if (rows.size() > 1) {
                 faults.add(entity.line, identifying,
-                           QStringLiteral("в справочнике %1 таких строк (%2); исправьте это в «Структуре судов»").arg(rows.size()).arg(name));
+                           QStringLiteral("в справочнике %1 таких строк (%2); исправьте это в «Структуре судов»")
+                               .arg(rows.size())
+                               .arg(named(level, path)));
                 continue;
             }
             if (rows.size() == 1) {
                 const int row = rows.first();
                 matched[level] << row;
                 if (!read[level].hasKey(row)) {
-                    faults.add(entity.line, identifying, QStringLiteral("у строки справочника (%1) нет ключа GUID").arg(name));
+                    faults.add(entity.line, identifying, QStringLiteral("у строки справочника (%1) нет ключа GUID").arg(named(level, path)));
                     continue;
                 }
-                keyOf[level].insert(sheetId, read[level].key(row));
-                ReferenceImportPlan::Write write{level, false, read[level].key(row), {}, {}, {}, read[level].rows[row], {}, name, entity.line};
+                keyOf[level][index] = read[level].key(row);
+                ReferenceImportPlan::Write write{level, false, keyOf[level][index], {}, {}, {}, read[level].rows[row], {}, path, entity.line};
                 for (int c = 0; c < int(columns.size()); ++c) {
                     if (columns[size_t(c)].level != level || entity.valueOf(c).isEmpty())
                         continue;
@@ -369,9 +375,8 @@ ReferenceImportPlan planReferenceImport(const DatabaseConnection &connection, Re
                            QStringLiteral("суда %1 в справочнике нет, а его название не указано").arg(value));
                 continue;
             }
-            const QString key = TDM::newguid();
-            keyOf[level].insert(sheetId, key);
-            ReferenceImportPlan::Write write{level, true, key, parentKey, {}, {}, {}, {}, name, entity.line};
+            keyOf[level][index] = TDM::newguid();
+            ReferenceImportPlan::Write write{level, true, keyOf[level][index], parentKey, {}, {}, {}, {}, path, entity.line};
             for (int c = 0; c < int(columns.size()); ++c) {
                 if (columns[size_t(c)].level != level)
                     continue;
@@ -467,7 +472,7 @@ void applyReferenceImport(DatabaseConnection &connection, const ReferenceImportP
             if (insert.changedRows() != 1)
                 throw DatabaseError(QStringLiteral("Другая программа уже добавила %1, пока таблица читалась. В справочник ничего не "
                                                    "записано; загрузите таблицу снова.")
-                                        .arg(write.what));
+                                        .arg(named(write.level, write.path)));
             continue;
         }
         QStringList assignments;
@@ -485,7 +490,7 @@ void applyReferenceImport(DatabaseConnection &connection, const ReferenceImportP
         if (update.changedRows() != 1)
             throw DatabaseError(QStringLiteral("Другая программа изменила или удалила %1, пока таблица читалась. В справочник ничего "
                                                "не записано; загрузите таблицу снова.")
-                                    .arg(write.what));
+                                    .arg(named(write.level, write.path)));
     }
     transaction.commit();
 }

@@ -9,6 +9,12 @@
 class DatabaseConnection;
 struct ReferenceSheet;
 
+// The code and numbers that name a court, composition or division, down to its level.
+struct ReferencePath
+{
+    QString values[3];
+};
+
 // One court, composition or division the import adds or changes, as the
 // user is shown it before anything is written.
 struct ReferenceImportChange
@@ -62,7 +68,8 @@ private:
         // The row as read, and the values it held in those columns, for a change.
         PackedRow read;
         QStringList oldValues;
-        QString what;
+        // The court's code and the composition's and division's numbers, down to this level.
+        ReferencePath path;
         int line = 0;
     };
     // Parents before children, the order they are written in.

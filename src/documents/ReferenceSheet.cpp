@@ -5,6 +5,8 @@
 #include "documents/TableExport.h"
 
 
+#include <QSet>
+
 #include <csv.h>
 
 #include <exception>
@@ -285,6 +287,7 @@ ReferenceSheet readReferenceSheet(const QString &path)
     sheet.hasColumn = QList<bool>(qsizetype(columns.size()), false);
     QList<int> sheetColumnOf(qsizetype(columns.size()), -1);
     int headingLine = 0;
+    QSet<QString> repeated;
     auto takeHeadings = [&](int line, const QStringList &cells) {
         headingLine = line;
         for (int i = 0; i < cells.size(); ++i) {
@@ -320,8 +323,14 @@ ReferenceSheet readReferenceSheet(const QString &path)
         }
         ReferenceSheetRow row{line, {}};
         row.cells.reserve(qsizetype(columns.size()));
-        for (int c = 0; c < int(columns.size()); ++c)
-            row.cells << (sheetColumnOf[c] < 0 ? QString() : cells.value(sheetColumnOf[c]).trimmed());
+        for (int c = 0; c < int(columns.size()); ++c) {
+            QString cell = sheetColumnOf[c] < 0 ? QString() : cells.value(sheetColumnOf[c]).trimmed();
+            // A court's and a composition's values repeat on each of their
+            // divisions' rows: one copy serves them all.
+            if (columns[size_t(c)].level != DivisionLevel && !cell.isEmpty())
+                cell = *repeated.insert(cell);
+            row.cells << cell;
+        }
         sheet.rows.append(std::move(row));
     };
     try {

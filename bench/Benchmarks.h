@@ -13,6 +13,7 @@ void registerFindBenchmarks();
 void registerStartupBenchmarks();
 void registerExtractBenchmarks();
 void registerStreamBenchmarks();
+void registerImportBenchmarks();
 
 // Google Benchmark lets exceptions end the whole run; a file that cannot be
 // made or read should only mark the benchmark that needed it.

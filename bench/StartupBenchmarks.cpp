@@ -19,6 +19,7 @@ class RecordedErrors : public ModalDialogs
 {
 public:
     void showError(QWidget *, const QString &text) override { errors << text; }
+    void showInformation(QWidget *, const QString &, const QString &) override {}
     bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
     int showModal(QDialog &) override { return 0; }
     void showAbout(QWidget *, const QString &, const QString &) override {}

@@ -39,6 +39,7 @@ int main(int argc, char **argv)
     registerFindBenchmarks();
     registerExtractBenchmarks();
     registerStreamBenchmarks();
+    registerImportBenchmarks();
 
     const std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
     MedianReporter reporter(*display);

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3
-  libpoppler-qt6-dev libzip-dev libxlsxwriter-dev
+  libpoppler-qt6-dev libzip-dev libxlsxwriter-dev libcsv-dev
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation2

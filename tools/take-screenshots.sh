@@ -61,11 +61,30 @@ xdotool windowactivate --sync "$question" key Escape
 sleep 1
 
 click_in "$main" 178 291 # the arrow of Button1
-xdotool key Down Down Down Down Return # past the answer's two items and «Расшифровать список…» to «О программе»
+xdotool key Up Return # the last item, «О программе»
 sleep 1
 about=$(window_named 'Velmora 1.0')
 shoot "$about" about.png
 xdotool windowactivate --sync "$about" key Escape
+sleep 1
+
+# Loading a sheet of compositions and divisions: what it would write, before it writes.
+cp "$root/tools/screenshot-documents/Составы.csv" "$work/phones.csv"
+click_in "$main" 178 291 # the arrow of Button1
+xdotool key Up Up Return # «Загрузить справочник…», above «О программе»
+chooser=$(window_named 'Загрузить справочник')
+for _ in 1 2 3 4 5; do
+  sleep 2
+  xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$work/phones.csv"
+  sleep 1
+  xdotool key Return
+  sleep 2
+  xdotool search --onlyvisible --name '^Загрузить справочник$' >/dev/null || break
+done
+preview=$(window_named 'Загрузка справочника')
+sleep 1
+shoot "$preview" reference-import.png
+xdotool windowactivate --sync "$preview" key Escape
 sleep 1
 
 # The list window over the four kinds of documents a lawyer receives (a

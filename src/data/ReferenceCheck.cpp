@@ -59,6 +59,27 @@ void findKeyFaults(const DatabaseConnection &connection, QStringList &problems)
     }
 }
 
+// A composition or division without its number can never be found by a
+// case number, and the editor lists it as an empty line.
+void findEmptyNumbers(const DatabaseConnection &connection, QStringList &problems)
+{
+    const struct
+    {
+        QString table;
+        QString column;
+        QString what;
+    } numbers[] = {
+        {QStringLiteral("structures"), QStringLiteral("StructureNum"), QStringLiteral("состав без номера")},
+        {QStringLiteral("separation"), QStringLiteral("SeparationName"), QStringLiteral("отделение без номера")},
+    };
+    for (const auto &number : numbers) {
+        PreparedStatement empty(connection, QStringLiteral("SELECT CAST(GUID AS TEXT) FROM %1 WHERE %2 IS NULL OR TRIM(CAST(%2 AS TEXT)) = ''")
+                                                .arg(number.table, number.column));
+        while (empty.step())
+            problems << QStringLiteral("%1: %2 %3").arg(number.what, number.table, shown(empty.columnValue(0)));
+    }
+}
+
 void findOddCourtCodes(const DatabaseConnection &connection, const CourtCodeShapeRule &isKnownCourtCode, QStringList &problems)
 {
     PreparedStatement courts(connection, QStringLiteral("SELECT CAST(GUID AS TEXT), CAST(JudgementCode AS TEXT) FROM judgement"));
@@ -77,6 +98,7 @@ QStringList referenceProblems(const DatabaseConnection &connection, const CourtC
     QStringList problems;
     findOrphans(connection, problems);
     findKeyFaults(connection, problems);
+    findEmptyNumbers(connection, problems);
     findOddCourtCodes(connection, isKnownCourtCode, problems);
     return problems;
 }

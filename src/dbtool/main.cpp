@@ -11,6 +11,11 @@
 #include "data/ReferenceLocation.h"
 #include "data/Transaction.h"
 #include "decoder/CaseNumberFinder.h"
+#include "documents/DocumentError.h"
+#include "documents/ReferenceExport.h"
+#include "documents/ReferenceImport.h"
+#include "documents/ReferenceSheet.h"
+#include "documents/TableExport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -96,6 +101,44 @@ ExitStatus check(const QString &location, QTextStream &out)
     return problems.isEmpty() ? ExitStatus::Success : ExitStatus::NotAllWell;
 }
 
+ExitStatus exportSheet(const QString &location, const QString &path, QTextStream &out)
+{
+    DatabaseConnection connection;
+    connect(connection, location, DatabaseConnection::Access::ReadOnly);
+    const ReferenceExport exported = referenceAsSheet(connection);
+    try {
+        saveTable(exported.table, path);
+    } catch (const DocumentError &error) {
+        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+    out << "Справочник " << connection.shownLocation() << " выгружен в " << path << ": строк " << exported.table.rows.size() << '\n';
+    for (const QString &note : exported.notes)
+        out << "  " << note << '\n';
+    return ExitStatus::Success;
+}
+
+ExitStatus importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
+{
+    ReferenceSheet sheet;
+    try {
+        sheet = readReferenceSheet(path);
+    } catch (const DocumentError &error) {
+        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+    DatabaseConnection connection;
+    connect(connection, location, dryRun ? DatabaseConnection::Access::ReadOnly : DatabaseConnection::Access::ReadWrite);
+    const ReferenceImportPlan plan = planReferenceImport(connection, std::move(sheet));
+    if (!dryRun)
+        applyReferenceImport(connection, plan);
+    for (int i = 0; i < plan.changeCount(); ++i)
+        out << plan.change(i).text(!dryRun) << '\n';
+    for (const QString &line : plan.summary(!dryRun))
+        out << line << '\n';
+    if (dryRun)
+        out << "Ничего не записано (--dry-run).\n";
+    return ExitStatus::Success;
+}
+
 // What a subcommand was given: its operands in order and its options.
 struct Invocation
 {
@@ -134,9 +177,26 @@ const QList<Subcommand> &subcommands()
         {"check",
          "БАЗА",
          {},
-         "сообщает о составах и отделениях без родителя, строках без ключа\n"
-         "или с повторяющимся ключом и кодах судов неизвестного вида.",
+         "сообщает о составах и отделениях без родителя или без номера,\n"
+         "строках без ключа или с повторяющимся ключом и кодах судов\n"
+         "неизвестного вида;",
          [](const Invocation &given, QTextStream &out) { return check(given.operands[0], out); }},
+        {"export",
+         "БАЗА ФАЙЛ",
+         {},
+         "выгружает справочник в таблицу: книгу Excel (ФАЙЛ.xlsx) или CSV,\n"
+         "строка на отделение, с его составом и судом;",
+         [](const Invocation &given, QTextStream &out) { return exportSheet(given.operands[0], given.operands[1], out); }},
+        {"import",
+         "ФАЙЛ БАЗА",
+         {QStringLiteral("--dry-run")},
+         "приводит справочник в соответствие с такой таблицей: добавляет\n"
+         "новые суды, составы и отделения и меняет значения, ничего не\n"
+         "удаляя; пустая ячейка значения не стирает (--dry-run только\n"
+         "показывает, что будет добавлено и изменено).",
+         [](const Invocation &given, QTextStream &out) {
+             return importSheet(given.operands[0], given.operands[1], given.options.contains(QStringLiteral("--dry-run")), out);
+         }},
     };
     return table;
 }
@@ -205,6 +265,15 @@ ExitStatus run(const QStringList &words, QTextStream &out)
     } catch (const DatabaseError &error) {
         out.flush();
         return fail(error.message());
+    } catch (const DocumentError &error) {
+        out.flush();
+        // A refused sheet lists its faulty lines, one fault a line.
+        QStringList lines = error.message().split(QLatin1Char('\n'));
+        QTextStream err(stderr);
+        err << "velmora-db: " << lines.takeFirst() << '\n';
+        for (const QString &line : lines)
+            err << "  " << line << '\n';
+        return ExitStatus::Failure;
     }
 }
 

@@ -140,12 +140,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-QString spreadsheetSafe(const QString &value)
+namespace {
+
+bool beginsLikeAFormula(QStringView value)
 {
     static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
-    if (!value.isEmpty() && FormulaStarts.contains(value.at(0)))
-        return QLatin1Char('\'') + value;
-    return value;
+    return !value.isEmpty() && FormulaStarts.contains(value.at(0));
+}
+
+} // namespace
+
+QString spreadsheetSafe(const QString &value)
+{
+    return beginsLikeAFormula(value) ? QLatin1Char('\'') + value : value;
+}
+
+QString withoutSpreadsheetQuote(const QString &value)
+{
+    return value.startsWith(QLatin1Char('\'')) && beginsLikeAFormula(QStringView(value).mid(1)) ? value.mid(1) : value;
 }
 
 QString tableAsTsv(const TextTable &table)

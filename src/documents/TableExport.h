@@ -10,6 +10,9 @@
 // anyone who may edit the reference must arrive as text. The usual single
 // quote in front keeps such a value a value.
 QString spreadsheetSafe(const QString &value);
+// The value spreadsheetSafe() was given, for a CSV read back: a quote is
+// dropped only in front of what spreadsheetSafe() puts one before.
+QString withoutSpreadsheetQuote(const QString &value);
 
 // Tab-separated, header first, one line per row, for the clipboard: a
 // spreadsheet pastes it as columns. Tabs and line breaks inside a value

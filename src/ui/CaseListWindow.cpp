@@ -2,6 +2,7 @@
 
 #include "CaseIndex.h"
 #include "CaseListModel.h"
+#include "TableFileDialog.h"
 #include "decoder/DmDLLUnit.h"
 #include "documents/CaseListJob.h"
 #include "documents/DocumentError.h"
@@ -47,8 +48,6 @@ constexpr int RecentFileCount = 10;
 const QString Hint = QStringLiteral("Вставьте текст (Ctrl+V), перетащите сюда файлы или нажмите «Открыть…»");
 const QString OpenFilter = QStringLiteral("Документы (*.pdf *.docx *.xlsx *.txt *.csv);;PDF (*.pdf);;Word (*.docx);;Excel (*.xlsx);;"
                                           "Текст и CSV (*.txt *.csv);;Все файлы (*)");
-const QString CsvFilter = QStringLiteral("Таблица CSV (*.csv)");
-const QString WorkbookFilter = QStringLiteral("Книга Excel (*.xlsx)");
 const QString SaveCaption = QStringLiteral("Сохранить список");
 const QString FolderKey = QStringLiteral("caseList/folder");
 const QString RecentFilesKey = QStringLiteral("caseList/recentFiles");
@@ -68,28 +67,6 @@ QStringList localFiles(const QMimeData *data)
             files << url.toLocalFile();
     }
     return files;
-}
-
-QString endingOf(const QString &filter)
-{
-    if (filter == WorkbookFilter)
-        return QStringLiteral(".xlsx");
-    if (filter == CsvFilter)
-        return QStringLiteral(".csv");
-    return {};
-}
-
-// The name with the ending of the type chosen in the dialog; without a
-// chosen type, a name ending in neither known ending is a CSV.
-QString withEnding(const QString &path, const QString &chosenFilter)
-{
-    QString ending = endingOf(chosenFilter);
-    if (ending.isEmpty()) {
-        if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-            return path;
-        ending = QStringLiteral(".csv");
-    }
-    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
 }
 
 QString userListSettingsFile()
@@ -282,18 +259,7 @@ void CaseListWindow::CopyClick()
 
 QString CaseListWindow::fileToSave()
 {
-    ModalDialogs &dialogs = ModalDialogs::current();
-    QString chosenFilter;
-    const QString typed =
-        dialogs.chooseFileToSave(this, SaveCaption, CsvFilter + QStringLiteral(";;") + WorkbookFilter, lastFolder(), &chosenFilter);
-    if (typed.isEmpty())
-        return {};
-    const QString path = withEnding(typed, chosenFilter);
-    // The dialog asked about the name typed, if at all; this is the name written.
-    if (QFileInfo::exists(path)
-        && !dialogs.askYesNo(this, SaveCaption, QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName())))
-        return {};
-    return path;
+    return chooseTableFileToSave(this, SaveCaption, lastFolder());
 }
 
 void CaseListWindow::SaveClick()

@@ -316,6 +316,31 @@ void TForm2::runAction(const QList<Dataset *> &closeFirst, Dataset *own, const s
     returnTo(before);
 }
 
+void TForm2::writeOutsideTheDialogs(const std::function<void()> &work)
+{
+    QScopedValueRollback acting(m_acting, true);
+    const Highlight before = highlight();
+    KeptRows kept;
+    for (Dataset *dataset : {DMDLL->UniQuery1, DM->UniQuery3, DM->UniQuery2, DM->UniQuery1})
+        kept[dataset] = dataset->closeKeepingShown();
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        reopen({DM->UniQuery1, DM->UniQuery2, DM->UniQuery3, DMDLL->UniQuery1}, kept);
+        returnTo(before);
+    } catch (...) {
+        // The write's own error says more than a reading that fails after it.
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void TForm2::reopen(const QList<Dataset *> &datasets, KeptRows &kept)
 {
     std::exception_ptr failure;

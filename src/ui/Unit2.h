@@ -46,6 +46,11 @@ public:
     void Button9Click();
     void Button8Click();
 
+    // A write made beside the edit dialogs (a loaded sheet), with every
+    // dataset closed around it as around the editor's own, each cursor back
+    // on its row after it and the lists below on the rows under it.
+    void writeOutsideTheDialogs(const std::function<void()> &work);
+
     QGroupBox *GroupBox1;
     DataGrid *DBGrid1;
     QPushButton *Button1;

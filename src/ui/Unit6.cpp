@@ -3,6 +3,7 @@
 #include "CaseIndex.h"
 #include "CaseListWindow.h"
 #include "MainWindowState.h"
+#include "ReferenceSheetCommands.h"
 #include "Unit2.h"
 #include "data/DatabaseLocation.h"
 #include "data/DmUnit.h"
@@ -45,6 +46,8 @@ TForm6::TForm6(QWidget *parent)
     , CopyAnswer(PopupMenu1->addAction(QStringLiteral("Копировать ответ")))
     , OpenInCaseIndex(PopupMenu1->addAction(QStringLiteral("Открыть в картотеке")))
     , N2(PopupMenu1->addAction(QStringLiteral("Расшифровать список…")))
+    , ExportReference(PopupMenu1->addAction(QStringLiteral("Выгрузить справочник…")))
+    , ImportReference(PopupMenu1->addAction(QStringLiteral("Загрузить справочник…")))
     , N1(PopupMenu1->addAction(QStringLiteral("О программе")))
     , Button1(new SplitButton(QStringLiteral("Структура судов"), PopupMenu1))
     , Button3(new QPushButton(QStringLiteral("Выход")))
@@ -63,6 +66,8 @@ TForm6::TForm6(QWidget *parent)
     N2->setObjectName(QStringLiteral("N2"));
     CopyAnswer->setObjectName(QStringLiteral("CopyAnswer"));
     OpenInCaseIndex->setObjectName(QStringLiteral("OpenInCaseIndex"));
+    ExportReference->setObjectName(QStringLiteral("ExportReference"));
+    ImportReference->setObjectName(QStringLiteral("ImportReference"));
     PopupMenu1->insertSeparator(N2);
     PopupMenu1->insertSeparator(N1);
     CopyAnswer->setEnabled(false);
@@ -99,6 +104,8 @@ TForm6::TForm6(QWidget *parent)
     connect(N2, &QAction::triggered, this, &TForm6::N2Click);
     connect(CopyAnswer, &QAction::triggered, this, &TForm6::CopyAnswerClick);
     connect(OpenInCaseIndex, &QAction::triggered, this, &TForm6::OpenInCaseIndexClick);
+    connect(ExportReference, &QAction::triggered, this, [this] { exportReferenceSheet(this); });
+    connect(ImportReference, &QAction::triggered, this, [this] { importReferenceSheet(this); });
     // In the menu alone its shortcut would work only while the menu is open.
     addAction(N2);
     connect(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);

@@ -43,6 +43,9 @@ public:
     QAction *CopyAnswer;
     QAction *OpenInCaseIndex;
     QAction *N2;
+    // «Выгрузить справочник…» and «Загрузить справочник…»: the reference as one spreadsheet.
+    QAction *ExportReference;
+    QAction *ImportReference;
     QAction *N1;
     SplitButton *Button1;
     QPushButton *Button3;

@@ -12,6 +12,12 @@ void MessageBoxDialogs::showError(QWidget *owner, const QString &text)
     box.exec();
 }
 
+void MessageBoxDialogs::showInformation(QWidget *owner, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
 bool MessageBoxDialogs::askYesNo(QWidget *owner, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);

@@ -7,6 +7,7 @@ class MessageBoxDialogs : public ModalDialogs
 {
 public:
     void showError(QWidget *owner, const QString &text) override;
+    void showInformation(QWidget *owner, const QString &caption, const QString &text) override;
     bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     int showModal(QDialog &dialog) override;
     void showAbout(QWidget *owner, const QString &title, const QString &notice) override;

@@ -16,6 +16,8 @@ public:
 
     // An error text, in a message box owned by owner (may be null).
     virtual void showError(QWidget *owner, const QString &text) = 0;
+    // What an action did, in a message box with the information icon.
+    virtual void showInformation(QWidget *owner, const QString &caption, const QString &text) = 0;
     // A yes/no question with the question icon; Yes is the default button,
     // Escape answers No. True for Yes.
     virtual bool askYesNo(QWidget *owner, const QString &caption, const QString &text) = 0;

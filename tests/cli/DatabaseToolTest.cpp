@@ -3,6 +3,7 @@
 #include "support/ScratchDatabase.h"
 #include "support/TestReference.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -156,19 +157,20 @@ CREATE TABLE structures (GUID TEXT, ref_Judgement TEXT, StructureNum TEXT, Struc
 CREATE TABLE separation (GUID TEXT, ref_structures TEXT, SeparationName TEXT, Phone TEXT, vnphone TEXT, zal TEXT, floor TEXT);
 INSERT INTO judgement VALUES ('{J40}', 'А40', 'суд'), ('{J40}', '10АП', 'двойник'), ('{JL}', 'A40', 'латиница'), (NULL, 'СИП', 'без ключа'),
   ('{JC}', 'С05', 'не читается в номере'), ('{JS}', 'С01', 'суд по интеллектуальным правам');
-INSERT INTO structures VALUES ('{S1}', '{J40}', '1', '', '', ''), ('{S9}', '{J99}', '9', '', '', '');
-INSERT INTO separation VALUES ('{D1}', '{S1}', '101', '', '', '', ''), ('{D9}', '{S8}', '5', '', '', '', '');
+INSERT INTO structures VALUES ('{S1}', '{J40}', '1', '', '', ''), ('{S9}', '{J99}', '9', '', '', ''), ('{S0}', '{J40}', ' ', '', '', '');
+INSERT INTO separation VALUES ('{D1}', '{S1}', '101', '', '', '', ''), ('{D9}', '{S8}', '5', '', '', '', ''), ('{D0}', '{S1}', NULL, '', '', '', '');
 )sql"));
     const CommandRun checked = databaseTool({QStringLiteral("check"), reference.location()});
     EXPECT_EQ(checked.exitCode, 1) << checked.err.toStdString();
     for (const char *expected : {"structures «{S9}» ссылается на judgement «{J99}»", "separation «{D9}» ссылается на structures «{S8}»",
                                  "повторяющийся ключ: judgement «{J40}», 2", "строки без ключа GUID: judgement, 1",
-                                 "код суда неизвестного вида: «A40»", "код суда неизвестного вида: «С05»", "Ошибок: 6"})
+                                 "код суда неизвестного вида: «A40»", "код суда неизвестного вида: «С05»",
+                                 "состав без номера: structures «{S0}»", "отделение без номера: separation «{D0}»", "Ошибок: 8"})
         EXPECT_TRUE(checked.out.contains(QString::fromUtf8(expected))) << expected << "\n" << checked.out.toStdString();
     EXPECT_FALSE(checked.out.contains(QStringLiteral("«10АП»"))) << "an appeal court's code has a known shape";
     EXPECT_FALSE(checked.out.contains(QStringLiteral("«С01»"))) << "the presidium of the intellectual property court is С01";
 
-    reference.execute(QStringLiteral("DELETE FROM structures WHERE GUID = '{S9}'; DELETE FROM separation WHERE GUID = '{D9}';"
+    reference.execute(QStringLiteral("DELETE FROM structures WHERE GUID IN ('{S9}', '{S0}'); DELETE FROM separation WHERE GUID IN ('{D9}', '{D0}');"
                                      "DELETE FROM judgement WHERE JudgementCode IN ('10АП', 'A40', 'С05') OR GUID IS NULL"));
     const CommandRun clean = databaseTool({QStringLiteral("check"), reference.location()});
     EXPECT_EQ(clean.exitCode, 0) << clean.out.toStdString();
@@ -189,6 +191,63 @@ TEST(DatabaseToolTest, CheckOnAServerNamesItWithoutThePasswordInEveryForm)
         EXPECT_TRUE(checked.out.contains(database)) << checked.out.toStdString();
         EXPECT_FALSE(showsPasswordWithEveryDelimiter(checked.out + checked.err)) << checked.out.toStdString();
     }
+}
+
+// From the bundled courts alone to a court's divisions with phones and halls
+// by one sheet: a dry run first, which writes nothing, then the import.
+TEST(DatabaseToolTest, ImportFillsANewReferenceFromOneSheetAfterADryRun)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("new.db"));
+    ASSERT_EQ(databaseTool({QStringLiteral("create"), file}).exitCode, 0);
+    const QString sheet = folder.filePath(QStringLiteral("phones.csv"));
+    QFile csv(sheet);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("Код суда;Номер состава;Тип состава;Номер отделения;Телефон;Зал;Этаж\n"
+                             "А40;1;гражданский;101;495-111-11-11;5017;5\n")
+                  .toUtf8());
+    csv.close();
+    const QString before = folder.filePath(QStringLiteral("before.csv"));
+    ASSERT_EQ(databaseTool({QStringLiteral("export"), file, before}).exitCode, 0);
+
+    const CommandRun dryRun = databaseTool({QStringLiteral("import"), QStringLiteral("--dry-run"), sheet, file});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
+    EXPECT_TRUE(dryRun.out.contains(QStringLiteral("строка 2: добавить отделение 101 состава 1 суда А40: Телефон: «495-111-11-11»")))
+        << dryRun.out.toStdString();
+    EXPECT_TRUE(dryRun.out.contains(QStringLiteral("Будет добавлено: судов 0, составов 1, отделений 1."))) << dryRun.out.toStdString();
+    const QString afterDryRun = folder.filePath(QStringLiteral("after-dry-run.csv"));
+    ASSERT_EQ(databaseTool({QStringLiteral("export"), file, afterDryRun}).exitCode, 0);
+    QFile first(before);
+    QFile second(afterDryRun);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), second.readAll()) << "a dry run writes nothing";
+
+    const CommandRun imported = databaseTool({QStringLiteral("import"), sheet, file});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const CommandRun answer = decode(file, {QStringLiteral("А40-1234/08-101-503")});
+    EXPECT_TRUE(answer.out.contains(QStringLiteral("495-111-11-11"))) << answer.out.toStdString();
+    EXPECT_TRUE(answer.out.contains(QStringLiteral("5017"))) << answer.out.toStdString();
+}
+
+TEST(DatabaseToolTest, RefusedSheetExitsTwoNamingItsLinesAndWritesNothing)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("new.db"));
+    ASSERT_EQ(databaseTool({QStringLiteral("create"), file}).exitCode, 0);
+    const QString sheet = folder.filePath(QStringLiteral("bad.csv"));
+    QFile csv(sheet);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(QStringLiteral("Код суда;Номер состава;Номер отделения\nА40;1;101\nА40;;102\n").toUtf8());
+    csv.close();
+
+    const CommandRun refused = databaseTool({QStringLiteral("import"), sheet, file});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("строка 3, столбец «Номер состава»"))) << refused.err.toStdString();
+    const QString exported = folder.filePath(QStringLiteral("all.csv"));
+    ASSERT_EQ(databaseTool({QStringLiteral("export"), file, exported}).exitCode, 0);
+    QFile all(exported);
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(all.readAll()).contains(QStringLiteral(";101;"))) << "the good row was not written either";
 }
 
 TEST(DatabaseToolTest, WrongArgumentsAndUnreachableDatabasesExitTwo)

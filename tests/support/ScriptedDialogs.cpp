@@ -21,6 +21,11 @@ void ScriptedDialogs::showError(QWidget *owner, const QString &text)
     errors.append({owner, QString(), text});
 }
 
+void ScriptedDialogs::showInformation(QWidget *owner, const QString &caption, const QString &text)
+{
+    informations.append({owner, caption, text});
+}
+
 bool ScriptedDialogs::askYesNo(QWidget *owner, const QString &caption, const QString &text)
 {
     questions.append({owner, caption, text});

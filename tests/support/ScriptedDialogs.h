@@ -36,6 +36,7 @@ public:
     void actOnNextDialog(std::function<void(QDialog &)> action) { m_dialogActions.append(std::move(action)); }
 
     QList<Message> errors;
+    QList<Message> informations;
     QList<Message> questions;
     QList<Message> aboutBoxes;
     // Modal results returned, in order.
@@ -44,6 +45,7 @@ public:
     QStringList fileDialogFolders;
 
     void showError(QWidget *owner, const QString &text) override;
+    void showInformation(QWidget *owner, const QString &caption, const QString &text) override;
     bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     int showModal(QDialog &dialog) override;
     void showAbout(QWidget *owner, const QString &title, const QString &notice) override;

@@ -224,7 +224,8 @@ TEST_F(MainWindowTest, AboutBoxIsOwnedByTheMainWindowAndNamesTheDatabaseFile)
     for (const QAction *item : button1->menu()->actions())
         texts << (item->isSeparator() ? QStringLiteral("—") : item->text());
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать ответ"), QStringLiteral("Открыть в картотеке"), QStringLiteral("—"),
-                                  QStringLiteral("Расшифровать список…"), QStringLiteral("—"), QStringLiteral("О программе")}));
+                                  QStringLiteral("Расшифровать список…"), QStringLiteral("Выгрузить справочник…"),
+                                  QStringLiteral("Загрузить справочник…"), QStringLiteral("—"), QStringLiteral("О программе")}));
 
     Form6->N1->trigger();
 

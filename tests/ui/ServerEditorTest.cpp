@@ -17,6 +17,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -204,6 +205,16 @@ protected:
 
 // A reader is told before typing anything, not after saving: every button
 // that writes is off and says why; reading and decoding go on.
+// Loading a sheet is refused before any file is chosen or read: no file
+// dialog is scripted, so one would fail the test.
+TEST_F(ReaderEditorTest, ReaderIsRefusedLoadingASheetBeforeAnythingIsRead)
+{
+    Form6->ImportReference->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].text.startsWith(QStringLiteral("Справочник нельзя загрузить из таблицы: у пользователя «reader_")))
+        << dialogs.errors[0].text.toStdString();
+}
+
 TEST_F(ReaderEditorTest, ReaderSeesTheWritingButtonsOffWithTheReasonAndDecodingGoesOn)
 {
     expectEveryChangeButtonOff(QStringLiteral("нет права"));

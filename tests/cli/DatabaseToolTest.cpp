@@ -43,17 +43,6 @@ CommandRun decode(const QString &location, const QStringList &numbers)
                QStringList{QStringLiteral("--db"), location, QStringLiteral("--format"), QStringLiteral("tsv")} + numbers);
 }
 
-// Every table of the reference as text, in key order, whatever the engine.
-QStringList allRows(const TestReference &reference)
-{
-    QStringList rows;
-    for (const char *table : {"judgement", "structures", "separation"}) {
-        for (const QString &row : reference.rows(QStringLiteral("select * from %1 order by GUID").arg(QLatin1String(table))))
-            rows << QLatin1String(table) + QLatin1Char('|') + row;
-    }
-    return rows;
-}
-
 const QString FixtureWithNull = QString::fromUtf8(CourtsFixtureSql)
     + QStringLiteral("UPDATE structures SET StructureSpecification = NULL WHERE GUID = '{S2}';"
                      "UPDATE separation SET zal = '' WHERE GUID = '{D201}';");
@@ -96,7 +85,7 @@ TEST(DatabaseToolTest, CopyToTheServerAndBackKeepsEveryRowKeyAndAnswer)
     const TestReference server(TestReference::Engine::Server, QString());
     const CommandRun toServer = databaseTool({QStringLiteral("copy"), file.location(), server.location()});
     ASSERT_EQ(toServer.exitCode, 0) << toServer.err.toStdString();
-    EXPECT_EQ(allRows(server), allRows(file));
+    EXPECT_EQ(server.everyRow(), file.everyRow());
     EXPECT_EQ(decode(server.location(), Numbers).out, decode(file.location(), Numbers).out);
 
     QTemporaryDir folder;
@@ -113,15 +102,15 @@ TEST(DatabaseToolTest, CopyRefusesATargetWithRowsUnlessToldToReplaceThem)
     const TestReference server(TestReference::Engine::Server,
                                QString::fromUtf8(CourtsFixtureSql)
                                    + QStringLiteral("INSERT INTO judgement VALUES ('{X}', 'А77', 'только на сервере');"));
-    const QStringList before = allRows(server);
+    const QStringList before = server.everyRow();
     const CommandRun refused = databaseTool({QStringLiteral("copy"), file.location(), server.location()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--replace"))) << refused.err.toStdString();
-    EXPECT_EQ(allRows(server), before);
+    EXPECT_EQ(server.everyRow(), before);
 
     const CommandRun replaced = databaseTool({QStringLiteral("copy"), QStringLiteral("--replace"), file.location(), server.location()});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
-    EXPECT_EQ(allRows(server), allRows(file));
+    EXPECT_EQ(server.everyRow(), file.everyRow());
 }
 
 TEST(DatabaseToolTest, FailedCopyLeavesNoNewFileAndNoRowsOnTheServer)

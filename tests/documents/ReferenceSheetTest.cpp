@@ -19,13 +19,9 @@
 
 namespace {
 
-const char *const ReferenceTablesSql = R"sql(
-CREATE TABLE judgement (GUID TEXT PRIMARY KEY, JudgementCode TEXT, JudgementName TEXT);
-CREATE TABLE structures (GUID TEXT PRIMARY KEY, ref_Judgement TEXT, StructureNum TEXT, StructureType TEXT,
-                         StructureFAXNum TEXT, StructureSpecification TEXT);
-CREATE TABLE separation (GUID TEXT PRIMARY KEY, ref_structures TEXT, SeparationName TEXT, Phone TEXT,
-                         vnphone TEXT, zal TEXT, floor TEXT);
-)sql";
+// The fixture's tables, emptied: the courts and compositions here are this file's own.
+const QString ReferenceTablesSql =
+    QString::fromUtf8(CourtsFixtureSql) + QStringLiteral("DELETE FROM separation; DELETE FROM structures; DELETE FROM judgement;");
 
 const char *const CourtsSql = R"sql(
 INSERT INTO judgement VALUES ('{J40}', 'А40', 'Арбитражный суд города Москвы');
@@ -54,23 +50,12 @@ INSERT INTO separation VALUES ('{DQ}', '{SQ}', '7', 'тел Q', 'вн Q', 'за�
 
 QString fullSql()
 {
-    return QString::fromUtf8(ReferenceTablesSql) + QString::fromUtf8(CourtsSql) + QString::fromUtf8(StructureSql);
+    return ReferenceTablesSql + QString::fromUtf8(CourtsSql) + QString::fromUtf8(StructureSql);
 }
 
 QString courtsOnlySql()
 {
-    return QString::fromUtf8(ReferenceTablesSql) + QString::fromUtf8(CourtsSql);
-}
-
-// Every table of the reference as text, in a fixed order, whatever the engine.
-QStringList allRows(const TestReference &reference)
-{
-    QStringList rows;
-    for (const char *table : {"judgement", "structures", "separation"}) {
-        for (const QString &row : reference.rows(QStringLiteral("select * from %1 order by GUID").arg(QLatin1String(table))))
-            rows << QLatin1String(table) + QLatin1Char('|') + row;
-    }
-    return rows;
+    return ReferenceTablesSql + QString::fromUtf8(CourtsSql);
 }
 
 class Connected
@@ -156,10 +141,10 @@ TEST_P(ReferenceRoundTripTest, ImportedSheetDecodesAsTheOriginal)
     for (const QString &number : RoundTripNumbers)
         EXPECT_EQ(answer(after, number), answer(before, number)) << number.toStdString();
 
-    const QStringList imported = allRows(target);
+    const QStringList imported = target.everyRow();
     EXPECT_TRUE(plan(target, path).changeCount() == 0);
     import(target, path);
-    EXPECT_EQ(allRows(target), imported);
+    EXPECT_EQ(target.everyRow(), imported);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnginesAndFormats, ReferenceRoundTripTest,
@@ -183,7 +168,7 @@ TEST(ReferenceExportTest, RowsGoByCourtThenNumbersAsNumbersWithARowForEveryEmpty
 
 TEST(ReferenceExportTest, EmptyReferenceIsTheHeadingRowAndOrphansAreNamed)
 {
-    const TestReference empty(TestReference::Engine::File, QString::fromUtf8(ReferenceTablesSql));
+    const TestReference empty(TestReference::Engine::File, ReferenceTablesSql);
     Connected connection(empty);
     const ReferenceExport exported = referenceAsSheet(connection.connection);
     EXPECT_EQ(exported.table.header, referenceSheetHeadings());
@@ -218,7 +203,7 @@ protected:
 
 TEST_P(ReferenceImportTest, ChangedPhoneIsListedThenWrittenOnceAndNothingElse)
 {
-    const QStringList before = allRows(reference);
+    const QStringList before = reference.everyRow();
     const QString path = sheetWithPhone(QStringLiteral("495-000-00-00"));
 
     const ReferenceImportPlan dryRun = plan(reference, path);
@@ -227,12 +212,12 @@ TEST_P(ReferenceImportTest, ChangedPhoneIsListedThenWrittenOnceAndNothingElse)
     EXPECT_FALSE(change.added);
     EXPECT_EQ(change.what, QStringLiteral("отделение 101 состава 1 суда А40"));
     EXPECT_EQ(change.details, QStringList{QStringLiteral("Телефон: «495-111-11-11» → «495-000-00-00»")});
-    EXPECT_EQ(allRows(reference), before) << "planning writes nothing";
+    EXPECT_EQ(reference.everyRow(), before) << "planning writes nothing";
 
     import(reference, path);
     QStringList expected = before;
     expected.replaceInStrings(QStringLiteral("separation|{D101}|{S1}|101|495-111-11-11|"), QStringLiteral("separation|{D101}|{S1}|101|495-000-00-00|"));
-    EXPECT_EQ(allRows(reference), expected);
+    EXPECT_EQ(reference.everyRow(), expected);
     EXPECT_TRUE(plan(reference, path).changeCount() == 0);
 }
 
@@ -240,13 +225,13 @@ TEST_P(ReferenceImportTest, ChangedPhoneIsListedThenWrittenOnceAndNothingElse)
 // never wipes the others, and a sheet without a column never touches it.
 TEST_P(ReferenceImportTest, EmptyCellsAndMissingColumnsLeaveValuesAlone)
 {
-    const QStringList before = allRows(reference);
+    const QStringList before = reference.everyRow();
     const QString path = writeCsv(folder, QStringLiteral("Код суда;Номер состава;Номер отделения;Телефон\n"
                                                          "А40;1;101;\n"
                                                          "А40;10;;\n"));
     EXPECT_TRUE(plan(reference, path).changeCount() == 0);
     import(reference, path);
-    EXPECT_EQ(allRows(reference), before);
+    EXPECT_EQ(reference.everyRow(), before);
 }
 
 TEST_P(ReferenceImportTest, AnotherProgramsChangeBetweenReadingAndWritingIsNotOverwritten)
@@ -262,10 +247,10 @@ TEST_P(ReferenceImportTest, AnotherProgramsChangeBetweenReadingAndWritingIsNotOv
     const ReferenceImportPlan planned = planReferenceImport(target.connection, readReferenceSheet(path));
     ASSERT_EQ(planned.changeCount(), 2);
     reference.execute(QStringLiteral("UPDATE separation SET Phone = 'другая программа' WHERE GUID = '{D101}'"));
-    const QStringList changedByTheOther = allRows(reference);
+    const QStringList changedByTheOther = reference.everyRow();
 
     EXPECT_THROW(applyReferenceImport(target.connection, planned), DatabaseError);
-    EXPECT_EQ(allRows(reference), changedByTheOther);
+    EXPECT_EQ(reference.everyRow(), changedByTheOther);
 }
 
 TEST_P(ReferenceImportTest, RowAddedMeanwhileByAnotherProgramIsNotAddedTwice)
@@ -275,10 +260,10 @@ TEST_P(ReferenceImportTest, RowAddedMeanwhileByAnotherProgramIsNotAddedTwice)
     const ReferenceImportPlan planned = planReferenceImport(target.connection, readReferenceSheet(path));
     ASSERT_EQ(planned.changeCount(), 1);
     reference.execute(QStringLiteral("INSERT INTO separation VALUES ('{D103}', '{S1}', '103', 'чужой', '', '', '')"));
-    const QStringList addedByTheOther = allRows(reference);
+    const QStringList addedByTheOther = reference.everyRow();
 
     EXPECT_THROW(applyReferenceImport(target.connection, planned), DatabaseError);
-    EXPECT_EQ(allRows(reference), addedByTheOther);
+    EXPECT_EQ(reference.everyRow(), addedByTheOther);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReferenceImportTest, ::testing::Values(TestReference::Engine::File, TestReference::Engine::Server),
@@ -326,7 +311,7 @@ class RefusedSheetTest : public ::testing::TestWithParam<RefusedSheet>
 TEST_P(RefusedSheetTest, IsNamedByLineAndColumnAndNothingIsWritten)
 {
     const TestReference reference(TestReference::Engine::File, fullSql());
-    const QStringList before = allRows(reference);
+    const QStringList before = reference.everyRow();
     QTemporaryDir folder;
     const QString path = writeCsv(folder, QString::fromUtf8(GetParam().csv) + QStringLiteral("А41;5;501\n"));
     try {
@@ -336,7 +321,7 @@ TEST_P(RefusedSheetTest, IsNamedByLineAndColumnAndNothingIsWritten)
         for (const char *fault : GetParam().faults)
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(fault))) << error.message().toStdString() << "\nlacks: " << fault;
     }
-    EXPECT_EQ(allRows(reference), before);
+    EXPECT_EQ(reference.everyRow(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedSheetTest, ::testing::ValuesIn(RefusedSheets), [](const auto &info) { return std::string(info.param.name); });

@@ -33,6 +33,16 @@ QStringList TestReference::rows(const QString &query) const
     return m_file ? m_file->rows(query) : PostgresTestServer::instance().rows(m_serverDatabase, query);
 }
 
+QStringList TestReference::everyRow() const
+{
+    QStringList all;
+    for (const char *table : {"judgement", "structures", "separation"}) {
+        for (const QString &row : rows(QStringLiteral("select * from %1 order by GUID").arg(QLatin1String(table))))
+            all << QLatin1String(table) + QLatin1Char('|') + row;
+    }
+    return all;
+}
+
 std::string engineName(TestReference::Engine engine)
 {
     return engine == TestReference::Engine::File ? "File" : "Server";

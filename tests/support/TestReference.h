@@ -23,6 +23,9 @@ public:
     QString location() const;
     void execute(const QString &sql) const;
     QStringList rows(const QString &query) const;
+    // Every row of the three tables as text, each after its table's name, in
+    // key order whatever the engine: what a write left, to compare whole.
+    QStringList everyRow() const;
 
 private:
     Engine m_engine;

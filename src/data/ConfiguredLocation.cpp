@@ -29,9 +29,14 @@ QString locationFromSettings(const QString &path)
 
 } // namespace
 
+QString userConfigFile(const QString &name)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/") + name);
+}
+
 QString userSettingsPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/velmora.ini"));
+    return userConfigFile(QStringLiteral("velmora.ini"));
 }
 
 SettingsFiles defaultSettingsFiles()

@@ -3,6 +3,7 @@
 #include "CaseIndex.h"
 #include "CaseListModel.h"
 #include "TableFileDialog.h"
+#include "data/ConfiguredLocation.h"
 #include "decoder/DmDLLUnit.h"
 #include "documents/CaseListJob.h"
 #include "documents/DocumentError.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -71,7 +70,7 @@ QStringList localFiles(const QMimeData *data)
 
 QString userListSettingsFile()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/case-list.ini"));
+    return userConfigFile(QStringLiteral("case-list.ini"));
 }
 
 } // namespace

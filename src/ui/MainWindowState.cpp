@@ -2,8 +2,6 @@
 
 #include "data/ConfiguredLocation.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -29,7 +27,7 @@ QScreen *screenOfTitleBar(const QPoint &position, const QSize &size)
 
 QString path()
 {
-    return QFileInfo(userSettingsPath()).dir().filePath(QStringLiteral("state.ini"));
+    return userConfigFile(QStringLiteral("state.ini"));
 }
 
 void restore(QWidget *window, QLineEdit *numberBox)

@@ -127,7 +127,7 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     FilterEdit->setClearButtonEnabled(true);
     SelectedOnlyBox->setToolTip(QStringLiteral("«Копировать» и «Сохранить…» возьмут только выделенные строки"));
     ProblemList->setReadOnly(true);
-    ProblemList->setPlaceholderText(QStringLiteral("Файлы, которые не удалось прочитать, появятся здесь."));
+    ProblemList->setPlaceholderText(QStringLiteral("Здесь появятся файлы, которые не удалось прочитать, и строки, прочитанные не в своей кодировке."));
     Progress->setRange(0, 1000);
     Progress->setTextVisible(false);
     Progress->setVisible(false);

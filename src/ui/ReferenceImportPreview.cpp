@@ -52,9 +52,13 @@ ReferenceImportPreview::ReferenceImportPreview(const QString &fileName, const Re
     if (nothingToWrite) {
         Buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     } else {
-        Buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("Write"));
+        QPushButton *write = Buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole);
+        write->setObjectName(QStringLiteral("Write"));
         // Escape and Enter alike leave the reference as it was until the clerk chooses to write.
-        Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setDefault(true);
+        write->setAutoDefault(false);
+        QPushButton *cancel = Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+        cancel->setDefault(true);
+        cancel->setFocus();
     }
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -61,7 +61,8 @@ TEST_P(ReferenceSheetMenuTest, LoadingShowsWhatItWouldWriteAndWritesOnlyWhenTold
     dialogs.actOnNextDialog([&](QDialog &dialog) {
         summary = dialog.findChild<QLabel *>(QStringLiteral("Summary"))->text();
         changes = dialog.findChild<QPlainTextEdit *>(QStringLiteral("Changes"))->toPlainText();
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        // Enter, the key a clerk presses without thinking, writes nothing.
+        QTest::keyClick(&dialog, Qt::Key_Return);
     });
     Form6->ImportReference->trigger();
     EXPECT_TRUE(summary.contains(QStringLiteral("Будет добавлено: судов 0, составов 0, отделений 1."))) << summary.toStdString();

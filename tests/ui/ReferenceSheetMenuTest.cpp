@@ -72,7 +72,11 @@ TEST_P(ReferenceSheetMenuTest, LoadingShowsWhatItWouldWriteAndWritesOnlyWhenTold
     EXPECT_EQ(divisions(), before) << "cancelled: nothing written";
 
     dialogs.chooseNextFiles({sheet});
-    dialogs.actOnNextDialog([](QDialog &dialog) { QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Write")), Qt::LeftButton); });
+    dialogs.actOnNextDialog([](QDialog &dialog) {
+        auto *write = dialog.findChild<QPushButton *>(QStringLiteral("Write"));
+        ASSERT_NE(write, nullptr) << "the sheet has nothing left to write";
+        QTest::mouseClick(write, Qt::LeftButton);
+    });
     Form6->ImportReference->trigger();
     EXPECT_EQ(divisions(), (QStringList{QStringLiteral("101|495-000"), QStringLiteral("102|495-222-22-22"), QStringLiteral("103|495-103"),
                                         QStringLiteral("201|495-333-33-33")}));

@@ -34,6 +34,20 @@ click_in() {
   sleep 1
 }
 shoot() { import -frame -window "$1" "$root/docs/$2"; }
+# Types a path into the file dialog of that title and opens it. A busy machine
+# paints the dialog late and drops what is typed before: try again until it closes.
+open_in_file_dialog() {
+  local chooser
+  chooser=$(window_named "$1")
+  for _ in 1 2 3 4 5; do
+    sleep 2
+    xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$2"
+    sleep 1
+    xdotool key Return
+    sleep 2
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null || break
+  done
+}
 
 main=$(window_named Velmora)
 click_in "$main" 280 37 # Button2, "Расшифровать"
@@ -72,15 +86,7 @@ sleep 1
 cp "$root/tools/screenshot-documents/Составы.csv" "$work/phones.csv"
 click_in "$main" 178 291 # the arrow of Button1
 xdotool key Up Up Return # «Загрузить справочник…», above «О программе»
-chooser=$(window_named 'Загрузить справочник')
-for _ in 1 2 3 4 5; do
-  sleep 2
-  xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$work/phones.csv"
-  sleep 1
-  xdotool key Return
-  sleep 2
-  xdotool search --onlyvisible --name '^Загрузить справочник$' >/dev/null || break
-done
+open_in_file_dialog 'Загрузить справочник' "$work/phones.csv"
 preview=$(window_named 'Загрузка справочника')
 sleep 1
 shoot "$preview" reference-import.png
@@ -104,16 +110,7 @@ xdotool windowsize --sync "$list" 1270 470 # sizeable: wide enough for the statu
 sleep 2
 for document in letter.txt ruling.docx register.xlsx appeal.pdf; do
   click_in "$list" 142 20 # OpenButton, «Открыть…»
-  chooser=$(window_named 'Открыть документы')
-  # A busy machine paints the dialog late and drops what is typed before: try again until it closes.
-  for _ in 1 2 3 4 5; do
-    sleep 2
-    xdotool windowactivate --sync "$chooser" key ctrl+a type --delay 20 "$work/$document"
-    sleep 1
-    xdotool key Return
-    sleep 2
-    xdotool search --onlyvisible --name '^Открыть документы$' >/dev/null || break
-  done
+  open_in_file_dialog 'Открыть документы' "$work/$document"
   sleep 2 # the reading done and the table drawn
 done
 # Without a compositor, the closed dialog's place stays black until the list repaints.

@@ -20,12 +20,6 @@ struct Node
     QStringList cells;
 };
 
-int cellCount(int level)
-{
-    const auto &columns = referenceSheetColumns();
-    return int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &column) { return column.level == level; }));
-}
-
 // Every row of one level, keys and values read as text, as the datasets read them.
 QList<Node> readLevel(const DatabaseConnection &connection, int level)
 {
@@ -41,25 +35,30 @@ QList<Node> readLevel(const DatabaseConnection &connection, int level)
     QList<Node> nodes;
     while (rows.step()) {
         Node node{rows.columnText(0), rows.columnText(1), {}};
-        for (int i = 0; i < cellCount(level); ++i)
+        for (int i = 0; i < levelColumnCount(level); ++i)
             node.cells << rows.columnText(2 + i);
         nodes.append(node);
     }
     return nodes;
 }
 
-// Where this level's identifying value stands among its own cells.
-int identifyingCell(int level)
+// Numbers before other text and in their numeric order, other text as text.
+int compareNumbersFirst(const QString &left, const QString &right)
 {
-    int first = 0;
-    for (int above = CourtLevel; above < level; ++above)
-        first += cellCount(above);
-    return identifyingSheetColumn(level) - first;
+    bool leftIsNumber = false;
+    bool rightIsNumber = false;
+    const qlonglong leftNumber = left.toLongLong(&leftIsNumber);
+    const qlonglong rightNumber = right.toLongLong(&rightIsNumber);
+    if (leftIsNumber && rightIsNumber && leftNumber != rightNumber)
+        return leftNumber < rightNumber ? -1 : 1;
+    if (leftIsNumber != rightIsNumber)
+        return leftIsNumber ? -1 : 1;
+    return left.compare(right);
 }
 
 void sortLevel(QList<Node> &nodes, int level)
 {
-    const int id = identifyingCell(level);
+    const int id = placeInLevel(identifyingSheetColumn(level));
     std::stable_sort(nodes.begin(), nodes.end(), [id](const Node &a, const Node &b) {
         const int byNumber = compareNumbersFirst(a.cells[id], b.cells[id]);
         return byNumber != 0 ? byNumber < 0 : a.key < b.key;
@@ -77,19 +76,6 @@ QMultiHash<QString, int> byParent(const QList<Node> &nodes)
 
 } // namespace
 
-int compareNumbersFirst(const QString &left, const QString &right)
-{
-    bool leftIsNumber = false;
-    bool rightIsNumber = false;
-    const qlonglong leftNumber = left.toLongLong(&leftIsNumber);
-    const qlonglong rightNumber = right.toLongLong(&rightIsNumber);
-    if (leftIsNumber && rightIsNumber && leftNumber != rightNumber)
-        return leftNumber < rightNumber ? -1 : 1;
-    if (leftIsNumber != rightIsNumber)
-        return leftIsNumber ? -1 : 1;
-    return left.compare(right);
-}
-
 ReferenceExport referenceAsSheet(const DatabaseConnection &connection)
 {
     QList<Node> levels[3];
@@ -105,8 +91,8 @@ ReferenceExport referenceAsSheet(const DatabaseConnection &connection)
 
     ReferenceExport result;
     result.table.header = referenceSheetHeadings();
-    const int compositionCells = cellCount(CompositionLevel);
-    const int divisionCells = cellCount(DivisionLevel);
+    const int compositionCells = levelColumnCount(CompositionLevel);
+    const int divisionCells = levelColumnCount(DivisionLevel);
     QSet<int> placedCompositions;
     QSet<int> placedDivisions;
     for (const Node &court : std::as_const(levels[CourtLevel])) {

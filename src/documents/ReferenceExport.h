@@ -20,6 +20,3 @@ struct ReferenceExport
 // composition and division number (numbers as numbers), then key. Read in
 // one snapshot. An empty reference gives the heading row alone: a template.
 ReferenceExport referenceAsSheet(const DatabaseConnection &connection);
-
-// Numbers before other text and in their numeric order, other text as text.
-int compareNumbersFirst(const QString &left, const QString &right);

@@ -85,16 +85,6 @@ ReadLevel readLevel(const DatabaseConnection &connection, int level)
     return read;
 }
 
-// Where a column stands among the columns of its own level.
-int slotOf(int column)
-{
-    const auto &columns = referenceSheetColumns();
-    int slot = 0;
-    for (int c = 0; c < column; ++c)
-        slot += columns[size_t(c)].level == columns[size_t(column)].level ? 1 : 0;
-    return slot;
-}
-
 // «отделение 101 состава 1 суда А40»; as a parent, «отделения 101 …».
 QString named(int level, const ReferencePath &path, bool asParent = false)
 {
@@ -118,7 +108,7 @@ struct SheetEntity
     QStringList values;
     QList<int> valueLines;
 
-    QString valueOf(int column) const { return values[slotOf(column)]; }
+    QString valueOf(int column) const { return values[placeInLevel(column)]; }
 };
 
 class Faults
@@ -182,8 +172,7 @@ int entityOf(SheetLevels &levels, int level, int parent, const QString &value, i
         return *found;
     const int entity = int(levels.entities[level].size());
     levels.index[level].insert({parent, value}, entity);
-    const auto &columns = referenceSheetColumns();
-    const int slotCount = int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &c) { return c.level == level; }));
+    const int slotCount = levelColumnCount(level);
     levels.entities[level].append({line, parent, value, QStringList(slotCount), QList<int>(slotCount, 0)});
     return entity;
 }
@@ -195,7 +184,7 @@ void takeValues(SheetLevels &levels, int level, int index, const ReferenceSheetR
     for (int c = 0; c < int(columns.size()); ++c) {
         if (columns[size_t(c)].level != level || columns[size_t(c)].identifies || row.cells[c].isEmpty())
             continue;
-        const int slot = slotOf(c);
+        const int slot = placeInLevel(c);
         if (entity.values[slot].isEmpty()) {
             entity.values[slot] = row.cells[c];
             entity.valueLines[slot] = row.line;

@@ -9,6 +9,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <new>
@@ -278,6 +279,19 @@ int identifyingSheetColumn(int level)
             return i;
     }
     return -1;
+}
+
+int levelColumnCount(int level)
+{
+    const auto &columns = referenceSheetColumns();
+    return int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &column) { return column.level == level; }));
+}
+
+int placeInLevel(int column)
+{
+    const auto &columns = referenceSheetColumns();
+    return int(std::count_if(columns.begin(), columns.begin() + column,
+                             [&](const ReferenceSheetColumn &other) { return other.level == columns[size_t(column)].level; }));
 }
 
 ReferenceSheet readReferenceSheet(const QString &path)

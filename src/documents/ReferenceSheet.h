@@ -26,6 +26,10 @@ const std::vector<ReferenceSheetColumn> &referenceSheetColumns();
 QStringList referenceSheetHeadings();
 // The identifying column of a level.
 int identifyingSheetColumn(int level);
+// How many of the columns belong to a level.
+int levelColumnCount(int level);
+// Where a column stands among the columns of its own level.
+int placeInLevel(int column);
 
 // One row of a sheet, its cells in referenceSheetColumns() order (empty
 // where the sheet has no such column), and the line the user sees it on.

@@ -1,6 +1,7 @@
 #include "support/PostgresTestServer.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestFiles.h"
 #include "support/TestReference.h"
 
 #include <QFile>
@@ -189,13 +190,10 @@ TEST(DatabaseToolTest, ImportFillsANewReferenceFromOneSheetAfterADryRun)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("new.db"));
     ASSERT_EQ(databaseTool({QStringLiteral("create"), file}).exitCode, 0);
-    const QString sheet = folder.filePath(QStringLiteral("phones.csv"));
-    QFile csv(sheet);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(QStringLiteral("Код суда;Номер состава;Тип состава;Номер отделения;Телефон;Зал;Этаж\n"
-                             "А40;1;гражданский;101;495-111-11-11;5017;5\n")
-                  .toUtf8());
-    csv.close();
+    const QString sheet = writeTestFile(folder.filePath(QStringLiteral("phones.csv")),
+                                        QStringLiteral("Код суда;Номер состава;Тип состава;Номер отделения;Телефон;Зал;Этаж\n"
+                                                       "А40;1;гражданский;101;495-111-11-11;5017;5\n")
+                                            .toUtf8());
     const QString before = folder.filePath(QStringLiteral("before.csv"));
     ASSERT_EQ(databaseTool({QStringLiteral("export"), file, before}).exitCode, 0);
 
@@ -223,11 +221,8 @@ TEST(DatabaseToolTest, RefusedSheetExitsTwoNamingItsLinesAndWritesNothing)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("new.db"));
     ASSERT_EQ(databaseTool({QStringLiteral("create"), file}).exitCode, 0);
-    const QString sheet = folder.filePath(QStringLiteral("bad.csv"));
-    QFile csv(sheet);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(QStringLiteral("Код суда;Номер состава;Номер отделения\nА40;1;101\nА40;;102\n").toUtf8());
-    csv.close();
+    const QString sheet = writeTestFile(folder.filePath(QStringLiteral("bad.csv")),
+                                        QStringLiteral("Код суда;Номер состава;Номер отделения\nА40;1;101\nА40;;102\n").toUtf8());
 
     const CommandRun refused = databaseTool({QStringLiteral("import"), sheet, file});
     EXPECT_EQ(refused.exitCode, 2);

@@ -8,6 +8,7 @@
 #include "documents/TableExport.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestFiles.h"
 #include "support/TestReference.h"
 
 #include <QFile>
@@ -82,18 +83,9 @@ void import(const TestReference &reference, const QString &path)
     applyReferenceImport(target.connection, planReferenceImport(target.connection, readReferenceSheet(path)));
 }
 
-QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 QString writeCsv(const QTemporaryDir &folder, const QString &text)
 {
-    return writeFile(folder, QStringLiteral("sheet.csv"), text.toUtf8());
+    return writeTestFile(folder.filePath(QStringLiteral("sheet.csv")), text.toUtf8());
 }
 
 // Every answer field of a decode, in record order.
@@ -332,9 +324,9 @@ TEST(ReferenceSheetTest, WorkbookWithoutCourtCodesAndAPdfAreRefused)
     const QString path = folder.filePath(QStringLiteral("letter.xlsx"));
     saveTable({{QStringLiteral("Номер дела")}, {{QStringLiteral("А40-1/2020")}}}, path);
     EXPECT_THROW(readReferenceSheet(path), DocumentError) << "a workbook without the court code column";
-    const QString pdf = writeFile(folder, QStringLiteral("scan.pdf"), QByteArrayLiteral("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
+    const QString pdf = writeTestFile(folder.filePath(QStringLiteral("scan.pdf")), QByteArrayLiteral("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
     EXPECT_THROW(readReferenceSheet(pdf), DocumentError);
-    const QString blank = writeFile(folder, QStringLiteral("blank.csv"), QByteArrayLiteral("\r\n;;\r\n"));
+    const QString blank = writeTestFile(folder.filePath(QStringLiteral("blank.csv")), QByteArrayLiteral("\r\n;;\r\n"));
     EXPECT_THROW(readReferenceSheet(blank), DocumentError);
 }
 
@@ -369,7 +361,7 @@ TEST(ReferenceSheetTest, CsvAsOfficesSaveItKeepsValuesAndLines)
                                         "А40,1,\"банкротство,\r\nналоги\",101,\"495, доб. 1\"\r\n"
                                         "\r\n"
                                         "А40,1,,102,\"\"\"Горячая\"\" линия\"\r\n");
-    const QString cp1251 = writeFile(folder, QStringLiteral("cp1251.csv"), QStringEncoder("windows-1251").encode(text));
+    const QString cp1251 = writeTestFile(folder.filePath(QStringLiteral("cp1251.csv")), QStringEncoder("windows-1251").encode(text));
     const ReferenceSheet sheet = readReferenceSheet(cp1251);
     ASSERT_EQ(sheet.rows.size(), 2);
     EXPECT_EQ(sheet.rows[0].line, 2);

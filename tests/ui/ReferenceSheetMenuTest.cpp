@@ -5,6 +5,7 @@
 #include "data/DmUnit.h"
 #include "support/EditorFixture.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 #include "support/TestReference.h"
 #include "ui/ReferenceImportPreview.h"
 #include "ui/Unit2.h"
@@ -29,14 +30,7 @@ protected:
         setDatabasePath(reference.location());
     }
 
-    QString writeSheet(const QString &text)
-    {
-        const QString path = folder.filePath(QStringLiteral("phones.csv"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        return path;
-    }
+    QString writeSheet(const QString &text) { return writeTestFile(folder.filePath(QStringLiteral("phones.csv")), text.toUtf8()); }
 
     QStringList divisions() const
     {

@@ -90,11 +90,6 @@ bool DatabaseConnection::isConnectionLost() const
     return m_session && m_session->isLost();
 }
 
-QString DatabaseConnection::describeFailure(const QString &action) const
-{
-    return describeFailure(action, m_session ? m_session->lastMessage() : QString());
-}
-
 QString DatabaseConnection::describeFailure(const QString &action, const QString &reason) const
 {
     return QStringLiteral("База данных «%1»: %2: %3").arg(shownLocation(), action, reason);

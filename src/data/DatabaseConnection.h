@@ -67,7 +67,6 @@ public:
 
     // Builds the error for a failed call on this connection: what we were
     // doing, the location, and the engine's own message.
-    QString describeFailure(const QString &action) const;
     QString describeFailure(const QString &action, const QString &reason) const;
 
     // A statement run again and again on this connection (a snapshot's BEGIN

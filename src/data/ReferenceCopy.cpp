@@ -59,9 +59,7 @@ int columnIndex(const DatabaseConnection &connection, const QStringList &names, 
 int copyTable(const DatabaseConnection &source, const DatabaseConnection &target, const ReferenceTable &table)
 {
     // Rows without an order of their engine's own are copied in the order of their keys.
-    const SqlDialect &dialect = source.dialect();
-    PreparedStatement rows(source, QStringLiteral("SELECT * FROM %1%2")
-                                       .arg(table.name, dialect.tablesHaveRowIds ? QString() : QStringLiteral(" ORDER BY guid") + dialect.byteOrderCollation));
+    PreparedStatement rows(source, QStringLiteral("SELECT * FROM %1%2").arg(table.name, source.dialect().keyOrder));
     QStringList sourceNames;
     for (int i = 0; i < rows.columnCount(); ++i)
         sourceNames << rows.columnName(i);

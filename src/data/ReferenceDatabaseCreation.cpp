@@ -6,7 +6,6 @@
 #include "DmUnit.h"
 #include "PreparedStatement.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>

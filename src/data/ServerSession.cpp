@@ -40,21 +40,24 @@ ServerSession::ServerSession(const DatabaseConnection &connection)
         PQfinish(server);
         throw DatabaseError(QStringLiteral("Сервер базы данных «%1» недоступен: %2").arg(connection.shownLocation(), reason));
     }
-    // Every value crosses as UTF-8 text, whatever the server's own encoding.
-    if (PQsetClientEncoding(server, "UTF8") != 0) {
-        const QString reason = messageOf(server);
-        PQfinish(server);
-        throw DatabaseError(
-            QStringLiteral("Сервер базы данных «%1» не принял кодировку UTF-8: %2").arg(connection.shownLocation(), reason));
-    }
     m_server = server;
     try {
-        if (connection.access() == DatabaseConnection::Access::ReadOnly)
-            run(QStringLiteral("SET default_transaction_read_only = on"));
+        setUpSession();
     } catch (const DatabaseError &) {
         PQfinish(m_server);
         throw;
     }
+}
+
+// A new session and one made again after the server went away start alike.
+void ServerSession::setUpSession()
+{
+    // Every value crosses as UTF-8 text, whatever the server's own encoding.
+    if (PQsetClientEncoding(m_server, "UTF8") != 0)
+        throw DatabaseError(QStringLiteral("Сервер базы данных «%1» не принял кодировку UTF-8: %2")
+                                .arg(m_connection.shownLocation(), messageOf(m_server)));
+    if (m_connection.access() == DatabaseConnection::Access::ReadOnly)
+        run(QStringLiteral("SET default_transaction_read_only = on"));
 }
 
 ServerSession::~ServerSession()
@@ -67,7 +70,7 @@ const SqlDialect &ServerSession::dialect()
     // The server's text compares byte by byte under any deterministic collation.
     static const SqlDialect dialect{
         QStringLiteral("CAST(%1 AS TEXT) IS NOT DISTINCT FROM ?%2"),
-        QStringLiteral(" COLLATE \"C\""),
+        QStringLiteral(" ORDER BY guid COLLATE \"C\""),
         QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(quote_ident(?)) AND "
                        "attnum > 0 AND NOT attisdropped ORDER BY attnum"),
         QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ"),
@@ -106,9 +109,7 @@ pg_conn *ServerSession::handle()
         if (PQstatus(m_server) != CONNECTION_OK)
             throw DatabaseError(
                 QStringLiteral("Сервер базы данных «%1» недоступен: %2").arg(m_connection.shownLocation(), messageOf(m_server)));
-        PQsetClientEncoding(m_server, "UTF8");
-        if (m_connection.access() == DatabaseConnection::Access::ReadOnly)
-            run(QStringLiteral("SET default_transaction_read_only = on"));
+        setUpSession();
     }
     return m_server;
 }
@@ -158,8 +159,6 @@ bool ServerSession::isInTransaction()
     return PQtransactionStatus(handle()) != PQTRANS_IDLE;
 }
 
-// Repeatable read takes its snapshot at the first statement and keeps it to
-// the end: read committed would let each statement see a later commit.
 QStringList ServerSession::refusedChanges(const QString &table)
 {
     ServerStatement rights(m_connection, *this,

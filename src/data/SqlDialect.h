@@ -10,8 +10,10 @@ struct SqlDialect
     // A column's text equal to a parameter byte for byte, null equal only to
     // null, whatever the column's own collation: %1 the column, %2 the parameter's number.
     QString sameTextCondition;
-    // Put after an ORDER BY's column so text is ordered byte by byte.
-    QString byteOrderCollation;
+    // What ends a "select * from" a table so its rows come in one order: by
+    // key, byte by byte, where the engine keeps no order of its own; empty
+    // where the rows come as they stand in the file.
+    QString keyOrder;
     // The statement that lists a table's columns in table order, the table bound as its one parameter.
     QString tableColumnsQuery;
     // Begins a read-only transaction whose reads all see one moment: SQLite

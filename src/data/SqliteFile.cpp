@@ -78,7 +78,7 @@ const SqlDialect &SqliteFile::dialect()
     // it, and the binary collation keeps a NOCASE column from passing other text.
     static const SqlDialect dialect{
         QStringLiteral("CAST(%1 AS TEXT) IS ?%2 COLLATE BINARY"),
-        QStringLiteral(" COLLATE BINARY"),
+        QString(),
         QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
         QStringLiteral("BEGIN"),
         false,
@@ -133,7 +133,6 @@ bool SqliteFile::isInTransaction()
     return !sqlite3_get_autocommit(m_handle);
 }
 
-// SQLite takes its snapshot at the first read of a deferred transaction.
 qint64 SqliteFile::lastInsertedRowId()
 {
     return sqlite3_last_insert_rowid(m_handle);

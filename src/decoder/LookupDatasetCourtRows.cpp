@@ -9,8 +9,7 @@ namespace {
 // Rows without an order of their engine's own come by key, like the server's join.
 QString courtsStatement(const SqlDialect &dialect)
 {
-    const QString courts = QStringLiteral("select * from judgement");
-    return dialect.tablesHaveRowIds ? courts : courts + QStringLiteral(" order by guid") + dialect.byteOrderCollation;
+    return QStringLiteral("select * from judgement") + dialect.keyOrder;
 }
 
 } // namespace

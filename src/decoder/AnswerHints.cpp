@@ -7,15 +7,6 @@ namespace {
 
 const QString Example = QStringLiteral("А40-1234/08-101-503");
 
-// The division as the decoder cuts the number: after the court code's "-",
-// the "/" and the year's "-", and only when one more "-" follows it.
-QString askedDivision(const QString &number)
-{
-    const QString afterSlash = number.section(QLatin1Char('-'), 1).section(QLatin1Char('/'), 1);
-    const QStringList segments = afterSlash.split(QLatin1Char('-'));
-    return segments.size() >= 3 ? segments.at(1) : QString();
-}
-
 bool divisionMissing(const PastedCaseNumber &decoded)
 {
     return decoded.info.error == StructInfo::FoundStatus && decoded.info.sepnum.isEmpty();

@@ -3,6 +3,15 @@
 #include "decoder/CaseNumberFinder.h"
 #include "decoder/DmDLLUnit.h"
 
+QString askedDivision(const QString &number)
+{
+    const qsizetype slash = number.indexOf(u'/');
+    if (slash < 0)
+        return {};
+    const QStringList tail = number.mid(slash + 1).split(u'-');
+    return tail.size() >= 3 ? tail.at(1) : QString();
+}
+
 PastedCaseNumber decodePasted(TDMDLL &decoder, const QString &pasted)
 {
     // One search answers both what the decoder is given and, for a refused

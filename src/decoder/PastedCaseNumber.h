@@ -19,3 +19,8 @@ struct PastedCaseNumber
 };
 
 PastedCaseNumber decodePasted(TDMDLL &decoder, const QString &pasted);
+
+// The division a decoded number asks for: "55" in "А40-123456/2019-55-1244",
+// cut as the decoder cuts it (only when a number in the division follows);
+// empty when it asks for none.
+QString askedDivision(const QString &number);

@@ -1,5 +1,7 @@
 #include "CaseList.h"
 
+#include "decoder/PastedCaseNumber.h"
+
 namespace {
 
 QString withoutLeadingZeros(const QString &digits)
@@ -17,17 +19,6 @@ QString caseKey(const ExtractedCase &found)
     if (found.system != CourtSystem::Arbitration || found.info.codsud.isEmpty() || found.info.jobnum.isEmpty())
         return found.number;
     return found.info.codsud + u'-' + withoutLeadingZeros(found.info.jobnum) + u'/' + found.fullYear;
-}
-
-// The division the number asks for: "55" in "А40-123456/2019-55-1244", cut
-// as the decoder cuts it.
-QString askedDivision(const QString &number)
-{
-    const qsizetype slash = number.indexOf(u'/');
-    if (slash < 0)
-        return {};
-    const QStringList tail = number.mid(slash + 1).split(u'-');
-    return tail.size() >= 3 ? tail.at(1) : QString();
 }
 
 bool divisionMissing(const ExtractedCase &found)

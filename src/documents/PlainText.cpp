@@ -8,9 +8,6 @@
 
 namespace {
 
-// A line longer than this is handed over in pieces: memory holds one piece
-// however the numbers are spread over lines.
-constexpr qsizetype LongestPiece = 64 * 1024;
 
 enum class LineEncoding { Utf8, Windows1251 };
 

@@ -33,9 +33,10 @@ QList<Node> readLevel(const DatabaseConnection &connection, int level)
     }
     PreparedStatement rows(connection, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table.name));
     QList<Node> nodes;
+    const int cellCount = levelColumnCount(level);
     while (rows.step()) {
         Node node{rows.columnText(0), rows.columnText(1), {}};
-        for (int i = 0; i < levelColumnCount(level); ++i)
+        for (int i = 0; i < cellCount; ++i)
             node.cells << rows.columnText(2 + i);
         nodes.append(node);
     }

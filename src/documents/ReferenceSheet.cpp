@@ -9,7 +9,7 @@
 
 #include <csv.h>
 
-#include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
 #include <new>
@@ -283,15 +283,26 @@ int identifyingSheetColumn(int level)
 
 int levelColumnCount(int level)
 {
-    const auto &columns = referenceSheetColumns();
-    return int(std::count_if(columns.begin(), columns.end(), [level](const ReferenceSheetColumn &column) { return column.level == level; }));
+    static const std::array<int, 3> counts = [] {
+        std::array<int, 3> counted{};
+        for (const ReferenceSheetColumn &column : referenceSheetColumns())
+            ++counted[size_t(column.level)];
+        return counted;
+    }();
+    return counts[size_t(level)];
 }
 
 int placeInLevel(int column)
 {
-    const auto &columns = referenceSheetColumns();
-    return int(std::count_if(columns.begin(), columns.begin() + column,
-                             [&](const ReferenceSheetColumn &other) { return other.level == columns[size_t(column)].level; }));
+    // Asked for every cell of a sheet of a hundred thousand rows: counted once.
+    static const QList<int> places = [] {
+        QList<int> counted;
+        std::array<int, 3> seen{};
+        for (const ReferenceSheetColumn &each : referenceSheetColumns())
+            counted << seen[size_t(each.level)]++;
+        return counted;
+    }();
+    return places[column];
 }
 
 ReferenceSheet readReferenceSheet(const QString &path)

@@ -14,8 +14,6 @@ const QString BodyPart = QStringLiteral("word/document.xml");
 const QString RelationsPart = QStringLiteral("word/_rels/document.xml.rels");
 const QString Broken = QStringLiteral("документ Word повреждён");
 
-// A paragraph longer than this goes to the sink in continued pieces.
-constexpr qsizetype LongestPiece = 64 * 1024;
 
 // What the places of a part's text are named after.
 enum class Story { Body, Header, Footer, Footnote, Endnote, Comment };

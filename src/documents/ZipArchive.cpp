@@ -21,6 +21,13 @@ constexpr quint64 SmallestSuspectPart = 16ull * 1024 * 1024;
 // (a paragraph, an Excel cell) is a few ten thousand characters.
 constexpr qint64 LongestTextBetweenTags = 4 * 1024 * 1024;
 
+// More than a real document's part holds, or a small packed part that
+// unpacks to far more than its size: a zip bomb.
+bool outgrows(quint64 unpacked, quint64 packed)
+{
+    return unpacked > LargestPart || (unpacked > SmallestSuspectPart && unpacked > LargestRatio * packed);
+}
+
 QString megabytes(quint64 bytes)
 {
     return QString::number(bytes / (1024 * 1024));
@@ -83,7 +90,7 @@ qint64 ZipPart::readData(char *data, qint64 maxSize)
         return -1;
     }
     m_unpacked += quint64(read);
-    if (m_unpacked > LargestPart || (m_unpacked > SmallestSuspectPart && m_unpacked > LargestRatio * m_packedSize)) {
+    if (outgrows(m_unpacked, m_packedSize)) {
         m_failure = bombLine(m_name);
         return -1;
     }
@@ -140,7 +147,7 @@ std::unique_ptr<ZipPart> ZipArchive::open(const QString &name) const
     if (stat.encryption_method != ZIP_EM_NONE)
         throw DocumentError(QStringLiteral("документ защищён паролем; снимите защиту и откройте его снова"));
     const bool sized = (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE);
-    if (!sized || stat.size > LargestPart || (stat.size > SmallestSuspectPart && stat.size > LargestRatio * stat.comp_size))
+    if (!sized || outgrows(stat.size, stat.comp_size))
         throw DocumentError(bombLine(name));
     zip_file_t *file = zip_fopen(m_archive, encodedName.constData(), 0);
     if (!file)

@@ -19,7 +19,6 @@ public:
     ZipPart(zip_file *file, const QString &name, quint64 packedSize, quint64 unpackedSize);
     ~ZipPart() override;
 
-    QString name() const { return m_name; }
     qint64 unpackedSize() const { return qint64(m_unpackedSize); }
     bool isSequential() const override { return true; }
     // Raises DocumentError when the part stopped short (over a bound, or

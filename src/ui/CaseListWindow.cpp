@@ -256,11 +256,6 @@ void CaseListWindow::CopyClick()
     copyRows(SelectedOnlyBox->isChecked());
 }
 
-QString CaseListWindow::fileToSave()
-{
-    return chooseTableFileToSave(this, SaveCaption, lastFolder());
-}
-
 void CaseListWindow::SaveClick()
 {
     const bool selectedOnly = SelectedOnlyBox->isChecked();
@@ -269,7 +264,7 @@ void CaseListWindow::SaveClick()
         SummaryLabel->setText(QStringLiteral("Не выделено ни одной строки."));
         return;
     }
-    const QString path = fileToSave();
+    const QString path = chooseTableFileToSave(this, SaveCaption, lastFolder());
     if (path.isEmpty())
         return;
     rememberFolderOf(path);

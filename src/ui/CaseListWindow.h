@@ -78,15 +78,11 @@ protected:
 private:
     void startReading(const QStringList &files, const QString &text);
     void showList(const CaseList &list, bool cancelled);
-    void showSummary(const QString &first = QString());
     void setReading(bool reading);
     // The rows as the table shows them, in its order and under its filter:
     // the selected ones only, or all.
     TextTable shownRows(bool selectedOnly) const;
     void copyRows(bool selectedOnly);
-    // The file the user names, its ending that of the type chosen, and
-    // agreed to be replaced when it exists; empty when the user declines.
-    QString fileToSave();
 
     QString lastFolder() const;
     void rememberFolderOf(const QString &file);

@@ -23,12 +23,12 @@ QScreen *screenOfTitleBar(const QPoint &position, const QSize &size)
     return QGuiApplication::screenAt(QPoint(position.x() + size.width() / 2, position.y() + 8));
 }
 
-} // namespace
-
 QString path()
 {
     return userConfigFile(QStringLiteral("state.ini"));
 }
+
+} // namespace
 
 void restore(QWidget *window, QLineEdit *numberBox)
 {

@@ -10,8 +10,6 @@ class QWidget;
 // the reference database, which a whole office may share, nor beside the program.
 namespace MainWindowState {
 
-QString path();
-
 // Puts the window where it was left, unless that place is on no screen any
 // more (a monitor unplugged, a smaller desktop): it is then placed as on a first start.
 void restore(QWidget *window, QLineEdit *numberBox);

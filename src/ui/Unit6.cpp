@@ -169,9 +169,10 @@ void TForm6::FormShow()
 void TForm6::Button2Click()
 {
     const PastedCaseNumber decoded = decodePasted(*DMDLL, Edit1->text());
+    const bool found = decoded.info.error == StructInfo::FoundStatus;
     // The box shows what was decoded, so the user sees which number was taken
     // from the text; a refused text stays exactly as typed, for the user to mend.
-    if (decoded.info.error == StructInfo::FoundStatus)
+    if (found)
         Edit1->setText(decoded.number);
     Memo1->clear();
     for (const QString &line : resultLines(decoded.info))
@@ -181,7 +182,6 @@ void TForm6::Button2Click()
     for (const QString &line : answerHints(*DMDLL, decoded))
         Memo1->appendPlainText(line);
 
-    const bool found = decoded.info.error == StructInfo::FoundStatus;
     m_decodedNumber = found ? decoded.number : QString();
     CopyAnswer->setEnabled(true);
     OpenInCaseIndex->setEnabled(found);

@@ -101,16 +101,23 @@ ExitStatus check(const QString &location, QTextStream &out)
     return problems.isEmpty() ? ExitStatus::Success : ExitStatus::NotAllWell;
 }
 
+// A file that cannot be read or written is named in front of why.
+template <typename Work>
+auto namingTheFile(const QString &path, const Work &work)
+{
+    try {
+        return work();
+    } catch (const DocumentError &error) {
+        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+}
+
 ExitStatus exportSheet(const QString &location, const QString &path, QTextStream &out)
 {
     DatabaseConnection connection;
     connect(connection, location, DatabaseConnection::Access::ReadOnly);
     const ReferenceExport exported = referenceAsSheet(connection);
-    try {
-        saveTable(exported.table, path);
-    } catch (const DocumentError &error) {
-        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
-    }
+    namingTheFile(path, [&] { saveTable(exported.table, path); });
     out << "Справочник " << connection.shownLocation() << " выгружен в " << path << ": строк " << exported.table.rows.size() << '\n';
     for (const QString &note : exported.notes)
         out << "  " << note << '\n';
@@ -119,12 +126,7 @@ ExitStatus exportSheet(const QString &location, const QString &path, QTextStream
 
 ExitStatus importSheet(const QString &path, const QString &location, bool dryRun, QTextStream &out)
 {
-    ReferenceSheet sheet;
-    try {
-        sheet = readReferenceSheet(path);
-    } catch (const DocumentError &error) {
-        throw DocumentError(QStringLiteral("%1: %2").arg(path, error.message()));
-    }
+    ReferenceSheet sheet = namingTheFile(path, [&] { return readReferenceSheet(path); });
     DatabaseConnection connection;
     connect(connection, location, dryRun ? DatabaseConnection::Access::ReadOnly : DatabaseConnection::Access::ReadWrite);
     const ReferenceImportPlan plan = planReferenceImport(connection, std::move(sheet));

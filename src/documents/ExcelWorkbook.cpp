@@ -140,18 +140,6 @@ QString cellReference(int row, int column)
     return columnLetters(column) + QString::number(row);
 }
 
-// Column number of a reference such as "AB12", for cells after one without "r".
-int columnOf(QStringView reference)
-{
-    int column = 0;
-    for (QChar c : reference) {
-        if (c < u'A' || c > u'Z')
-            break;
-        column = column * 26 + (c.unicode() - u'A' + 1);
-    }
-    return column;
-}
-
 bool readSheet(const ZipArchive &archive, const Sheet &sheet, const QStringList &strings, const TextSink &sink, qint64 sheetIndex,
                qint64 sheetCount)
 {
@@ -235,4 +223,15 @@ bool readExcelWorkbook(const ZipArchive &archive, const TextSink &sink)
             return false;
     }
     return true;
+}
+
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    for (QChar c : reference) {
+        if (c < u'A' || c > u'Z')
+            break;
+        column = column * 26 + (c.unicode() - u'A' + 1);
+    }
+    return column;
 }

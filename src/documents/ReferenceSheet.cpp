@@ -2,6 +2,7 @@
 
 #include "documents/DocumentError.h"
 #include "documents/DocumentReader.h"
+#include "documents/ExcelWorkbook.h"
 #include "documents/TableExport.h"
 
 
@@ -28,15 +29,14 @@ bool parseCellPlace(const QString &place, QString &sheet, int &column, int &row)
     if (bang < 0)
         return false;
     sheet = place.left(bang);
-    const QString cell = place.mid(bang + 1);
-    int letters = 0;
-    column = 0;
-    while (letters < cell.size() && cell[letters] >= QLatin1Char('A') && cell[letters] <= QLatin1Char('Z'))
-        column = column * 26 + (cell[letters++].unicode() - 'A' + 1);
+    const QStringView cell = QStringView(place).mid(bang + 1);
+    column = columnOf(cell) - 1;
+    qsizetype digits = cell.size();
+    while (digits > 0 && cell[digits - 1].isDigit())
+        --digits;
     bool isNumber = false;
-    row = cell.mid(letters).toInt(&isNumber);
-    --column;
-    return letters > 0 && isNumber && row > 0;
+    row = cell.mid(digits).toInt(&isNumber);
+    return column >= 0 && isNumber && row > 0;
 }
 
 struct CsvReading

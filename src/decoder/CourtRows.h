@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <array>
+#include <iterator>
 #include <optional>
+
+class PreparedStatement;
 
 // The lookup's join of courts, divisions and compositions, as the lookup
 // dataset runs it. The paths that narrow it to one court reuse its tables and
@@ -43,6 +47,14 @@ inline constexpr JoinRowColumn JoinRowColumns[] = {
     {"zal", &JoinRowFields::zal},
     {"floor", &JoinRowFields::floor},
 };
+
+// Where each field stands among a statement's columns; -1 where it is missing.
+using JoinFieldColumns = std::array<int, std::size(JoinRowColumns)>;
+JoinFieldColumns joinFieldColumns(const PreparedStatement &statement);
+// The first field's column the statement lacks, as the dataset would name it; empty when it has them all.
+QString firstMissingJoinColumn(const JoinFieldColumns &columns);
+// The fields of the statement's current row.
+JoinRowFields joinFields(const PreparedStatement &statement, const JoinFieldColumns &columns);
 
 // What the decoder asks of the reference data for one court code. Both
 // answers are those of the lookup dataset: the join in its own row order,

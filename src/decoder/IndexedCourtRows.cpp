@@ -169,12 +169,8 @@ bool IndexedCourtRows::prepare()
         // A table without rowid, for one: the lookup dataset still answers.
         return false;
     }
-    m_missingField.clear();
-    for (std::size_t field = 0; field < std::size(JoinRowColumns); ++field) {
-        m_fieldColumns[field] = m_fullRow->columnIndex(QString::fromLatin1(JoinRowColumns[field].name));
-        if (m_fieldColumns[field] < 0 && m_missingField.isEmpty())
-            m_missingField = QString::fromLatin1(JoinRowColumns[field].name);
-    }
+    m_fieldColumns = joinFieldColumns(*m_fullRow);
+    m_missingField = firstMissingJoinColumn(m_fieldColumns);
     m_codesAreText = storesNoNumbers(*m_connection, TableNames[Judgement], QStringLiteral("JudgementCode"));
     m_divisionsAreText = storesNoNumbers(*m_connection, TableNames[Separation], QStringLiteral("SeparationName"));
     m_courtOnlyCodeColumn = m_courtOnly->columnIndex(QStringLiteral("JudgementCode"));
@@ -222,9 +218,7 @@ JoinRowFields IndexedCourtRows::readRow(const RowKey &key)
     m_fullRow->bindInt64(2, key[Structures]);
     m_fullRow->bindInt64(3, key[Separation]);
     m_fullRow->step();
-    JoinRowFields fields;
-    for (std::size_t field = 0; field < std::size(JoinRowColumns); ++field)
-        fields.*JoinRowColumns[field].field = m_fullRow->columnText(m_fieldColumns[field]);
+    const JoinRowFields fields = joinFields(*m_fullRow, m_fieldColumns);
     m_fullRow->reset();
     return fields;
 }

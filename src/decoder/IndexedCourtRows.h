@@ -57,7 +57,7 @@ private:
     // Columns declared as text, which hold no integer or real form.
     bool m_codesAreText = false;
     bool m_divisionsAreText = false;
-    std::array<int, std::size(JoinRowColumns)> m_fieldColumns{};
+    JoinFieldColumns m_fieldColumns{};
     // The first field the join lacks, which makes every lookup an error.
     QString m_missingField;
     int m_courtOnlyCodeColumn = -1;

@@ -4,7 +4,6 @@
 #include "data/DatabaseError.h"
 #include "data/PreparedStatement.h"
 
-#include <array>
 
 WholeJoinCourtRows::WholeJoinCourtRows(DatabaseConnection *connection, CourtRows &lookupDataset)
     : m_connection(connection)
@@ -34,19 +33,12 @@ bool WholeJoinCourtRows::readJoin()
         PreparedStatement join(*m_connection, JoinStatement);
         const int codeColumn = join.columnIndex(QStringLiteral("JudgementCode"));
         const int divisionColumn = join.columnIndex(QStringLiteral("SeparationName"));
-        std::array<int, std::size(JoinRowColumns)> fieldColumns{};
-        for (std::size_t field = 0; field < std::size(JoinRowColumns); ++field)
-            fieldColumns[field] = join.columnIndex(QString::fromLatin1(JoinRowColumns[field].name));
+        const JoinFieldColumns fieldColumns = joinFieldColumns(join);
         // The dataset reports a missing column by its own message.
-        if (codeColumn < 0 || divisionColumn < 0 || std::find(fieldColumns.cbegin(), fieldColumns.cend(), -1) != fieldColumns.cend())
+        if (codeColumn < 0 || divisionColumn < 0 || !firstMissingJoinColumn(fieldColumns).isEmpty())
             return false;
 
-        const auto fieldsOf = [&] {
-            JoinRowFields fields;
-            for (std::size_t field = 0; field < std::size(JoinRowColumns); ++field)
-                fields.*JoinRowColumns[field].field = join.columnText(fieldColumns[field]);
-            return fields;
-        };
+        const auto fieldsOf = [&] { return joinFields(join, fieldColumns); };
         while (join.step()) {
             // The dataset's filter and locate compare the text exactly; a null matches nothing.
             const auto code = join.columnValue(codeColumn);

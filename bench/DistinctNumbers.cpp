@@ -37,7 +37,7 @@ QList<DistinctNumber> read(const QString &path)
             numbers.append({court.key() + QLatin1Char('-') + QString::number(serial)
                                 + (serial % 2 ? QStringLiteral("/19-") : QStringLiteral("/2019-")) + division + QLatin1Char('-')
                                 + QString::number(serial % 997 + 1),
-                            division});
+                            court.key(), division});
         }
         if (numbers.size() == before)
             throw std::runtime_error("the file has fewer distinct courts and divisions than a stream needs");

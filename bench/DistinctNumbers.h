@@ -9,6 +9,7 @@
 struct DistinctNumber
 {
     QString number;
+    QString courtCode;
     QString division;
 };
 

@@ -1,5 +1,6 @@
 #include "Benchmarks.h"
 #include "CaseNumberSamples.h"
+#include "DistinctNumbers.h"
 #include "GeneratedDatabases.h"
 #include "ServerCopies.h"
 
@@ -75,6 +76,33 @@ void pointQuery(benchmark::State &state, int divisions)
     });
 }
 
+// The floor of a stream: the same statement run once for each line of the
+// stream of distinct numbers, as a small program reading them would, so each
+// lookup meets the file's pages as cold as the stream's decode does.
+void pointQueryStream(benchmark::State &state, int divisions)
+{
+    runReportingFailure(state, [&] {
+        const QString path = GeneratedDatabases::indexed(divisions);
+        QList<BoundValues> values;
+        for (const DistinctNumber &line : distinctNumbers(path))
+            values.append({line.courtCode.toUtf8(), line.division.toUtf8()});
+        DatabaseConnection connection;
+        connection.setDatabasePath(path);
+        connection.setAccess(DatabaseConnection::Access::ReadOnly);
+        connection.connectToDatabase();
+        PreparedStatement query(connection, DivisionOfCourt);
+        sqlite3_stmt *statement = query.handle();
+
+        qsizetype next = 0;
+        for (auto _ : state) {
+            bindAndStep(statement, values.at(next));
+            for (int column = 0; column < query.columnCount(); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+            ++next;
+        }
+    });
+}
+
 // The same question asked of the server over its socket, through the same
 // statement class the decoder uses there.
 void serverPointQuery(benchmark::State &state, int divisions)
@@ -107,6 +135,12 @@ void registerPointQueryBenchmarks()
     for (const int divisions : GeneratedDatabases::DivisionCounts) {
         benchmark::RegisterBenchmark(("PointQuery/" + std::to_string(divisions)).c_str(), pointQuery, divisions)
             ->Unit(benchmark::kMicrosecond);
+    }
+    for (const int divisions : DistinctNumberDivisionCounts) {
+        benchmark::RegisterBenchmark(("PointQueryStream/" + std::to_string(divisions)).c_str(), pointQueryStream, divisions)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->Iterations(DistinctNumberCount);
     }
     for (const int divisions : ServerCopies::DivisionCounts) {
         benchmark::RegisterBenchmark(("PointQuery_pg/" + std::to_string(divisions)).c_str(), serverPointQuery, divisions)

@@ -88,4 +88,9 @@ void printRatioTable(const std::map<std::string, double> &medians, std::ostream 
                 {"ExtractDistinct", "ExtractDistinct/", "PointQuery/", DistinctNumberCount},
                 {"noindex/found", "Decode/found_noindex/", "Decode/found/"}},
                out);
+
+    printTable(medians, "Median per number / PointQueryStream median (the point query on the same distinct numbers)",
+               {{"Stream", "Stream/", "PointQueryStream/"},
+                {"ExtractDistinct", "ExtractDistinct/", "PointQueryStream/", DistinctNumberCount}},
+               out);
 }

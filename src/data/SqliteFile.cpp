@@ -29,16 +29,28 @@ QString fileOrder(const QStringList &)
 // indexes, far more than SQLite's own page cache holds.
 constexpr const char *ReadOnlyMapping = "PRAGMA mmap_size = 1073741824";
 
+// SQLite counts its memory under a lock shared by every connection, on every
+// allocation; nothing here reads those counts. It can be set only before
+// SQLite starts, which the first connection does.
+void stopCountingMemory()
+{
+    static const bool stopped = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(stopped);
+}
+
 } // namespace
 
 SqliteFile::SqliteFile(const DatabaseConnection &connection)
     : m_connection(connection)
 {
     requireRegularFile();
+    stopCountingMemory();
 
     const QString path = connection.databasePath();
+    // A connection lives in one thread (a reading in the background opens its
+    // own), so SQLite need not lock it around every call.
     const int flags = (connection.access() == DatabaseConnection::Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-        | SQLITE_OPEN_FULLMUTEX;
+        | SQLITE_OPEN_NOMUTEX;
     // Debian's SQLite reads any name that begins with "file:" as a URI, which
     // would open another file (or apply its "?mode=" options); an absolute
     // path begins with "/" and is always taken as the path it is.

@@ -3,16 +3,22 @@
 #include "PreparedStatement.h"
 #include "SqlDialect.h"
 
-QString storedFormsCondition(const QString &column, int firstPosition)
+QString storedFormsCondition(const QString &column, int firstPosition, AskedForms forms)
 {
+    if (forms == AskedForms::TextOnly)
+        return QStringLiteral("%1 = ?%2").arg(column).arg(firstPosition);
     QStringList parameters;
     for (int i = 0; i < StoredFormCount; ++i)
         parameters << QStringLiteral("?%1").arg(firstPosition + i);
     return QStringLiteral("%1 IN (%2)").arg(column, parameters.join(QStringLiteral(", ")));
 }
 
-void bindStoredForms(PreparedStatement &statement, int firstPosition, QByteArrayView utf8)
+void bindStoredForms(PreparedStatement &statement, int firstPosition, QByteArrayView utf8, AskedForms forms)
 {
+    if (forms == AskedForms::TextOnly) {
+        statement.bindUtf8(firstPosition, utf8);
+        return;
+    }
     // A column that holds text only cannot hold the other forms.
     if (statement.dialect().storesOnlyText) {
         statement.bindUtf8(firstPosition, utf8);

@@ -14,6 +14,12 @@ class PreparedStatement;
 // text read back exactly.
 inline constexpr int StoredFormCount = 4;
 
-// "column IN (?, ?, ?, ?)" with the parameters numbered from firstPosition.
-QString storedFormsCondition(const QString &column, int firstPosition);
-void bindStoredForms(PreparedStatement &statement, int firstPosition, QByteArrayView utf8);
+// A column that is known to hold its values as text only is asked for the
+// text alone: "column = ?" is one seek, where a list of forms makes SQLite
+// build that list anew each time the statement runs.
+enum class AskedForms { Every, TextOnly };
+
+// "column IN (?, ?, ?, ?)" with the parameters numbered from firstPosition,
+// or "column = ?" at firstPosition for the text alone.
+QString storedFormsCondition(const QString &column, int firstPosition, AskedForms forms = AskedForms::Every);
+void bindStoredForms(PreparedStatement &statement, int firstPosition, QByteArrayView utf8, AskedForms forms = AskedForms::Every);

@@ -3,8 +3,11 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/PreparedStatement.h"
+#include "data/SqlNames.h"
 #include "data/StoredForms.h"
 #include "decoder/JoinRowOrder.h"
+
+#include <numeric>
 
 namespace {
 
@@ -13,31 +16,72 @@ const QStringList TableNames = {QStringLiteral("judgement"), QStringLiteral("str
 
 // Rows of the court having the division, in whatever form SQLite stored the
 // code and the number; callers compare the text read back, exactly.
-const QString DivisionRowsStatement =
-    QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
-                   " separation.SeparationName")
-    + JoinTables + JoinConditions + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1)
-    + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount);
+QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
+{
+    return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
+                          " separation.SeparationName")
+        + JoinTables + JoinConditions + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms) + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount, divisionForms);
+}
+
+// Every row of the court, for reading it whole.
+QString courtRowsStatement(AskedForms codeForms)
+{
+    return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
+                          " separation.SeparationName")
+        + JoinTables + JoinConditions + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+}
 
 // For every composition of the court, its division that comes first in rowid
 // order; the one-column index on ref_structures lists equal keys in that order.
-const QString FirstRowPerCompositionStatement =
-    QStringLiteral("select judgement._rowid_, structures._rowid_,"
-                   " (select separation._rowid_ from separation where structures.guid=separation.ref_structures"
-                   "  order by separation._rowid_ limit 1),"
-                   " judgement.JudgementCode"
-                   " from judgement, structures where (judgement.guid=structures.ref_Judgement) and ")
-    + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1);
+QString firstRowPerCompositionStatement(AskedForms codeForms)
+{
+    return QStringLiteral("select judgement._rowid_, structures._rowid_,"
+                          " (select separation._rowid_ from separation where structures.guid=separation.ref_structures"
+                          "  order by separation._rowid_ limit 1),"
+                          " judgement.JudgementCode"
+                          " from judgement, structures where (judgement.guid=structures.ref_Judgement) and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+}
 
 // The courts table alone, for a court that has no row in the join. The index
 // lists a code's forms one storage class after another; the lookup dataset
 // reads the table in rowid order, and so must this.
-const QString CourtOnlyStatement = QStringLiteral("select * from judgement where ")
-    + storedFormsCondition(QStringLiteral("JudgementCode"), 1) + QStringLiteral(" order by judgement._rowid_");
+QString courtOnlyStatement(AskedForms codeForms)
+{
+    return QStringLiteral("select * from judgement where ") + storedFormsCondition(QStringLiteral("JudgementCode"), 1, codeForms)
+        + QStringLiteral(" order by judgement._rowid_");
+}
 
-// The same columns in the same order as the lookup dataset's rows.
-const QString FullRowStatement = QStringLiteral("select *") + JoinTables
-    + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and separation._rowid_ = ?3");
+// Whether any division of the court holds its number as a blob. Blobs sort
+// after every other value, so with the program's indexes this is one seek
+// per composition.
+QString blobDivisionsStatement(AskedForms codeForms)
+{
+    return QStringLiteral("select 1") + JoinTables + JoinConditions + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms)
+        + QStringLiteral(" and separation.SeparationName >= x'' limit 1");
+}
+
+const QString BlobCodesStatement = QStringLiteral("select 1 from judgement where typeof(JudgementCode) = 'blob' limit 1");
+
+const QString RowByRowIds =
+    JoinTables + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and separation._rowid_ = ?3");
+
+// The lookup dataset's columns in its own order, so that each field is read
+// from the column the dataset reads it from.
+const QString FullRowStatement = QStringLiteral("select *") + RowByRowIds;
+
+// Only the columns the fields are read from, found in the full row.
+QString fieldRowStatement(const PreparedStatement &fullRow, const JoinFieldColumns &columns)
+{
+    QStringList named;
+    for (const int column : columns)
+        named << quotedName(fullRow.columnTable(column)) + QLatin1Char('.') + quotedName(fullRow.columnOrigin(column));
+    return QStringLiteral("select ") + named.join(QStringLiteral(", ")) + RowByRowIds;
+}
 
 // The columns of the candidate statements above.
 enum CandidateColumn { CourtRowId, CompositionRowId, DivisionRowId, CourtCode, DivisionNumber };
@@ -66,14 +110,20 @@ bool storesNoNumbers(const DatabaseConnection &connection, const QString &table,
         && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
 }
 
-void bindForms(PreparedStatement &statement, int firstPosition, const QByteArray &text, bool storesNoNumbers)
+void bindForms(PreparedStatement &statement, int firstPosition, const QByteArray &text, AskedForms forms, bool storesNoNumbers)
 {
-    bindStoredForms(statement, firstPosition, text);
-    if (storesNoNumbers) {
+    bindStoredForms(statement, firstPosition, text, forms);
+    if (forms == AskedForms::Every && storesNoNumbers) {
         statement.bindNull(firstPosition + 1);
         statement.bindNull(firstPosition + 2);
     }
 }
+
+// Court codes are what people type; past this many, what is known of them starts again.
+constexpr qsizetype KnownCourtsLimit = 10000;
+// Division numbers kept for the courts read whole (some 100 bytes each); a
+// court that would pass the limit goes on being answered by seeks.
+constexpr std::size_t KeptDivisionsLimit = 200000;
 
 bool textEquals(const PreparedStatement &statement, int column, const QByteArray &expected)
 {
@@ -96,13 +146,18 @@ IndexedCourtRows::~IndexedCourtRows()
     QObject::disconnect(m_disconnection);
 }
 
+void IndexedCourtRows::forgetCourts()
+{
+    m_knownCourts.clear();
+    m_keptDivisions = 0;
+}
+
 void IndexedCourtRows::forget()
 {
     m_dataVersionReader.forget();
-    m_divisionRows.reset();
-    m_firstRowPerComposition.reset();
-    m_fullRow.reset();
-    m_courtOnly.reset();
+    forgetCourts();
+    m_statements = {};
+    m_fieldRow.reset();
     m_schemaVersion.reset();
     m_dataVersion.reset();
     m_available = false;
@@ -127,15 +182,18 @@ bool IndexedCourtRows::isAvailable()
         m_schemaVersion = schemaVersion;
         m_available = prepare();
     }
+    if (m_available) {
+        PreparedStatement blobCodes(*m_connection, BlobCodesStatement);
+        m_codeBlobs = blobCodes.step();
+        forgetCourts();
+    }
     return m_available;
 }
 
 bool IndexedCourtRows::prepare()
 {
-    m_divisionRows.reset();
-    m_firstRowPerComposition.reset();
-    m_fullRow.reset();
-    m_courtOnly.reset();
+    m_statements = {};
+    m_fieldRow.reset();
 
     // The candidate statements compare the columns where the lookup dataset
     // finds them, and name rows by rowid.
@@ -161,21 +219,106 @@ bool IndexedCourtRows::prepare()
     }
 
     try {
-        m_divisionRows = std::make_unique<PreparedStatement>(*m_connection, DivisionRowsStatement);
-        m_firstRowPerComposition = std::make_unique<PreparedStatement>(*m_connection, FirstRowPerCompositionStatement);
-        m_fullRow = std::make_unique<PreparedStatement>(*m_connection, FullRowStatement);
-        m_courtOnly = std::make_unique<PreparedStatement>(*m_connection, CourtOnlyStatement);
+        for (const AskedForms codeForms : {AskedForms::Every, AskedForms::TextOnly}) {
+            CourtStatements &statements = m_statements[size_t(codeForms)];
+            for (const AskedForms divisionForms : {AskedForms::Every, AskedForms::TextOnly}) {
+                statements.divisionRows[size_t(divisionForms)] =
+                    std::make_unique<PreparedStatement>(*m_connection, divisionRowsStatement(codeForms, divisionForms));
+            }
+            statements.firstRowPerComposition = std::make_unique<PreparedStatement>(*m_connection, firstRowPerCompositionStatement(codeForms));
+            statements.courtOnly = std::make_unique<PreparedStatement>(*m_connection, courtOnlyStatement(codeForms));
+            statements.blobDivisions = std::make_unique<PreparedStatement>(*m_connection, blobDivisionsStatement(codeForms));
+            statements.courtRows = std::make_unique<PreparedStatement>(*m_connection, courtRowsStatement(codeForms));
+        }
+        const PreparedStatement fullRow(*m_connection, FullRowStatement);
+        const JoinFieldColumns fieldColumns = joinFieldColumns(fullRow);
+        m_missingField = firstMissingJoinColumn(fieldColumns);
+        // Without a field every lookup is an error, and no row is ever read.
+        if (m_missingField.isEmpty()) {
+            m_fieldRow = std::make_unique<PreparedStatement>(*m_connection, fieldRowStatement(fullRow, fieldColumns));
+            std::iota(m_fieldColumns.begin(), m_fieldColumns.end(), 0);
+        }
     } catch (const DatabaseError &) {
         // A table without rowid, for one: the lookup dataset still answers.
+        m_statements = {};
+        m_fieldRow.reset();
         return false;
     }
-    m_fieldColumns = joinFieldColumns(*m_fullRow);
-    m_missingField = firstMissingJoinColumn(m_fieldColumns);
     m_codesAreText = storesNoNumbers(*m_connection, TableNames[Judgement], QStringLiteral("JudgementCode"));
     m_divisionsAreText = storesNoNumbers(*m_connection, TableNames[Separation], QStringLiteral("SeparationName"));
-    m_courtOnlyCodeColumn = m_courtOnly->columnIndex(QStringLiteral("JudgementCode"));
-    m_courtOnlyNameColumn = m_courtOnly->columnIndex(QStringLiteral("JudgementName"));
+    const PreparedStatement &courtOnly = *m_statements[0].courtOnly;
+    m_courtOnlyCodeColumn = courtOnly.columnIndex(QStringLiteral("JudgementCode"));
+    m_courtOnlyNameColumn = courtOnly.columnIndex(QStringLiteral("JudgementName"));
     return true;
+}
+
+AskedForms IndexedCourtRows::codeForms() const
+{
+    return m_codesAreText && !m_codeBlobs ? AskedForms::TextOnly : AskedForms::Every;
+}
+
+IndexedCourtRows::KnownCourt &IndexedCourtRows::knownCourt(const QByteArray &code)
+{
+    auto known = m_knownCourts.find(code);
+    if (known != m_knownCourts.end())
+        return known->second;
+    if (qsizetype(m_knownCourts.size()) >= KnownCourtsLimit)
+        forgetCourts();
+    KnownCourt court;
+    if (m_divisionsAreText) {
+        PreparedStatement &blobDivisions = *m_statements[size_t(codeForms())].blobDivisions;
+        blobDivisions.reset();
+        bindForms(blobDivisions, 1, code, codeForms(), m_codesAreText);
+        court.divisionForms = blobDivisions.step() ? AskedForms::Every : AskedForms::TextOnly;
+        blobDivisions.reset();
+    }
+    return m_knownCourts.emplace(code, std::move(court)).first->second;
+}
+
+void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
+{
+    PreparedStatement &rows = *m_statements[size_t(codeForms())].courtRows;
+    rows.reset();
+    bindForms(rows, 1, code, codeForms(), m_codesAreText);
+    std::optional<RowKey> first;
+    DivisionFirstRows firstOfDivision;
+    // Rows come in runs of one court row and of one number: each is compared once per run.
+    std::optional<qint64> courtRowChecked;
+    bool courtRowMatches = false;
+    DivisionFirstRows::iterator previousNumber = firstOfDivision.end();
+    while (rows.step()) {
+        const qint64 courtRowId = rows.columnInt64(CourtRowId);
+        if (courtRowChecked != courtRowId) {
+            courtRowChecked = courtRowId;
+            courtRowMatches = textEquals(rows, CourtCode, code);
+        }
+        if (!courtRowMatches)
+            continue;
+        const RowKey key{courtRowId, rows.columnInt64(CompositionRowId), rows.columnInt64(DivisionRowId)};
+        if (!first || isBefore(key, *first))
+            first = key;
+        // A null number is no number anyone can ask for.
+        const std::optional<QByteArrayView> number = rows.columnValue(DivisionNumber);
+        if (!number)
+            continue;
+        auto known = previousNumber != firstOfDivision.end() && previousNumber->first == *number ? previousNumber
+                                                                                                : firstOfDivision.find(*number);
+        if (known == firstOfDivision.end()) {
+            if (m_keptDivisions + firstOfDivision.size() >= KeptDivisionsLimit) {
+                rows.reset();
+                court.tooLargeToKeep = true;
+                return;
+            }
+            known = firstOfDivision.emplace(number->toByteArray(), key).first;
+        } else if (isBefore(key, known->second)) {
+            known->second = key;
+        }
+        previousNumber = known;
+    }
+    m_keptDivisions += firstOfDivision.size();
+    court.readWhole = true;
+    court.first = first;
+    court.firstOfDivision = std::move(firstOfDivision);
 }
 
 bool IndexedCourtRows::isBefore(const RowKey &left, const RowKey &right) const
@@ -187,24 +330,19 @@ bool IndexedCourtRows::isBefore(const RowKey &left, const RowKey &right) const
     return false;
 }
 
-std::optional<IndexedCourtRows::RowKey> IndexedCourtRows::firstRow(PreparedStatement &candidates, const QString &code,
-                                                                   const std::optional<QString> &division)
+std::optional<IndexedCourtRows::RowKey> IndexedCourtRows::firstRow(PreparedStatement &candidates, const QByteArray &code,
+                                                                   const std::optional<QByteArray> &division)
 {
-    const QByteArray codeText = code.toUtf8();
-    const QByteArray divisionText = division.value_or(QString()).toUtf8();
-    candidates.reset();
-    bindForms(candidates, 1, codeText, m_codesAreText);
-    if (division)
-        bindForms(candidates, 1 + StoredFormCount, divisionText, m_divisionsAreText);
     std::optional<RowKey> first;
     while (candidates.step()) {
-        if (!textEquals(candidates, CourtCode, codeText) || (division && !textEquals(candidates, DivisionNumber, divisionText)))
+        if (!textEquals(candidates, CourtCode, code) || (division && !textEquals(candidates, DivisionNumber, *division)))
             continue;
-        // A composition without divisions has no row in the join.
-        if (!candidates.columnValue(DivisionRowId))
+        // A composition without divisions has no row in the join. A rowid reads
+        // as 0 when null, and only then is it worth asking which it is.
+        const qint64 divisionRowId = candidates.columnInt64(DivisionRowId);
+        if (divisionRowId == 0 && !candidates.columnValue(DivisionRowId))
             continue;
-        const RowKey key{candidates.columnInt64(CourtRowId), candidates.columnInt64(CompositionRowId),
-                         candidates.columnInt64(DivisionRowId)};
+        const RowKey key{candidates.columnInt64(CourtRowId), candidates.columnInt64(CompositionRowId), divisionRowId};
         if (!first || isBefore(key, *first))
             first = key;
     }
@@ -213,13 +351,13 @@ std::optional<IndexedCourtRows::RowKey> IndexedCourtRows::firstRow(PreparedState
 
 JoinRowFields IndexedCourtRows::readRow(const RowKey &key)
 {
-    m_fullRow->reset();
-    m_fullRow->bindInt64(1, key[Judgement]);
-    m_fullRow->bindInt64(2, key[Structures]);
-    m_fullRow->bindInt64(3, key[Separation]);
-    m_fullRow->step();
-    const JoinRowFields fields = joinFields(*m_fullRow, m_fieldColumns);
-    m_fullRow->reset();
+    m_fieldRow->reset();
+    m_fieldRow->bindInt64(1, key[Judgement]);
+    m_fieldRow->bindInt64(2, key[Structures]);
+    m_fieldRow->bindInt64(3, key[Separation]);
+    m_fieldRow->step();
+    const JoinRowFields fields = joinFields(*m_fieldRow, m_fieldColumns);
+    m_fieldRow->reset();
     return fields;
 }
 
@@ -229,14 +367,44 @@ CourtRows::Answer IndexedCourtRows::lookUp(const QString &code, const std::optio
     // court has rows or not; so does this path.
     if (!m_missingField.isEmpty())
         throw DatabaseError(missingColumnMessage(m_joinStatement, m_missingField));
+    const QByteArray codeText = code.toUtf8();
+    const std::optional<QByteArray> divisionText = division ? std::optional(division->toUtf8()) : std::nullopt;
+    KnownCourt &court = knownCourt(codeText);
+    // A court asked once is sought through the indexes, which costs a seek per
+    // composition; asked again (a list of cases, a document) it is read whole,
+    // one pass over its divisions, and answered from memory after that.
+    if (++court.asks > 1 && !court.readWhole && !court.tooLargeToKeep)
+        readWhole(codeText, court);
+
     Answer answer;
     std::optional<RowKey> current;
-    if (division) {
-        current = firstRow(*m_divisionRows, code, division);
-        answer.divisionFound = current.has_value();
+    if (court.readWhole) {
+        if (divisionText) {
+            const auto known = court.firstOfDivision.find(QByteArrayView(*divisionText));
+            if (known != court.firstOfDivision.end())
+                current = known->second;
+            answer.divisionFound = current.has_value();
+        }
+        if (!current)
+            current = court.first;
+    } else {
+        const AskedForms asked = codeForms();
+        CourtStatements &statements = m_statements[size_t(asked)];
+        if (divisionText) {
+            PreparedStatement &candidates = *statements.divisionRows[size_t(court.divisionForms)];
+            candidates.reset();
+            bindForms(candidates, 1, codeText, asked, m_codesAreText);
+            bindForms(candidates, 1 + StoredFormCount, *divisionText, court.divisionForms, m_divisionsAreText);
+            current = firstRow(candidates, codeText, divisionText);
+            answer.divisionFound = current.has_value();
+        }
+        if (!current) {
+            PreparedStatement &candidates = *statements.firstRowPerComposition;
+            candidates.reset();
+            bindForms(candidates, 1, codeText, asked, m_codesAreText);
+            current = firstRow(candidates, codeText, std::nullopt);
+        }
     }
-    if (!current)
-        current = firstRow(*m_firstRowPerComposition, code, std::nullopt);
     answer.courtHasRows = current.has_value();
     if (current)
         answer.current = readRow(*current);
@@ -246,13 +414,14 @@ CourtRows::Answer IndexedCourtRows::lookUp(const QString &code, const std::optio
 std::optional<QString> IndexedCourtRows::courtOnlyName(const QString &code)
 {
     const QByteArray codeText = code.toUtf8();
-    m_courtOnly->reset();
-    bindForms(*m_courtOnly, 1, codeText, m_codesAreText);
+    PreparedStatement &courtOnly = *m_statements[size_t(codeForms())].courtOnly;
+    courtOnly.reset();
+    bindForms(courtOnly, 1, codeText, codeForms(), m_codesAreText);
     std::optional<QString> name;
-    while (!name && m_courtOnly->step()) {
-        if (textEquals(*m_courtOnly, m_courtOnlyCodeColumn, codeText))
-            name = m_courtOnlyNameColumn < 0 ? QString() : m_courtOnly->columnText(m_courtOnlyNameColumn);
+    while (!name && courtOnly.step()) {
+        if (textEquals(courtOnly, m_courtOnlyCodeColumn, codeText))
+            name = m_courtOnlyNameColumn < 0 ? QString() : courtOnly.columnText(m_courtOnlyNameColumn);
     }
-    m_courtOnly->reset();
+    courtOnly.reset();
     return name;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "data/StoredForms.h"
 #include "decoder/CourtRows.h"
 #include "decoder/DataVersion.h"
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <QStringList>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class DatabaseConnection;
 class PreparedStatement;
@@ -36,8 +39,33 @@ private:
     bool prepare();
     // Statements belong to one SQLite handle: they go before it closes.
     void forget();
+    // Division numbers (as the join reads them) to their first row, found by a view of the number.
+    struct BytesHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(QByteArrayView bytes) const noexcept { return qHash(bytes); }
+    };
+    using DivisionFirstRows = std::unordered_map<QByteArray, RowKey, BytesHash, std::equal_to<>>;
+
+    // What the file at m_dataVersion says of one court code asked for.
+    struct KnownCourt
+    {
+        AskedForms divisionForms = AskedForms::Every;
+        int asks = 0;
+        bool readWhole = false;
+        bool tooLargeToKeep = false;
+        // Once read whole: the court's first row, and each division number's.
+        std::optional<RowKey> first;
+        DivisionFirstRows firstOfDivision;
+    };
+
+    AskedForms codeForms() const;
+    KnownCourt &knownCourt(const QByteArray &code);
+    void readWhole(const QByteArray &code, KnownCourt &court);
+    void forgetCourts();
     bool isBefore(const RowKey &left, const RowKey &right) const;
-    std::optional<RowKey> firstRow(PreparedStatement &candidates, const QString &code, const std::optional<QString> &division);
+    // The least candidate row in the join's order; the statement is bound already.
+    std::optional<RowKey> firstRow(PreparedStatement &candidates, const QByteArray &code, const std::optional<QByteArray> &division);
     JoinRowFields readRow(const RowKey &key);
 
     DatabaseConnection *m_connection;
@@ -50,13 +78,25 @@ private:
     bool m_available = false;
     // The tables (judgement, structures, separation as 0, 1, 2) from the join's outermost loop inwards.
     std::array<int, 3> m_nesting{};
-    std::unique_ptr<PreparedStatement> m_divisionRows;
-    std::unique_ptr<PreparedStatement> m_firstRowPerComposition;
-    std::unique_ptr<PreparedStatement> m_fullRow;
-    std::unique_ptr<PreparedStatement> m_courtOnly;
+    // The statements that ask for a court code in the forms given by their place (AskedForms).
+    struct CourtStatements
+    {
+        // By the forms the division number is asked in.
+        std::array<std::unique_ptr<PreparedStatement>, 2> divisionRows;
+        std::unique_ptr<PreparedStatement> firstRowPerComposition;
+        std::unique_ptr<PreparedStatement> courtOnly;
+        std::unique_ptr<PreparedStatement> blobDivisions;
+        std::unique_ptr<PreparedStatement> courtRows;
+    };
+    std::array<CourtStatements, 2> m_statements;
+    std::unique_ptr<PreparedStatement> m_fieldRow;
     // Columns declared as text, which hold no integer or real form.
     bool m_codesAreText = false;
     bool m_divisionsAreText = false;
+    // Blobs, the one other form a text column may hold, among the court codes at m_dataVersion.
+    bool m_codeBlobs = true;
+    std::unordered_map<QByteArray, KnownCourt, BytesHash, std::equal_to<>> m_knownCourts;
+    std::size_t m_keptDivisions = 0;
     JoinFieldColumns m_fieldColumns{};
     // The first field the join lacks, which makes every lookup an error.
     QString m_missingField;

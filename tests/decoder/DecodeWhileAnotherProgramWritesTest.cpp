@@ -142,12 +142,22 @@ TEST_P(DecodeWhileAnotherProgramWritesTest, NextDecodeSeesWhatAnotherProgramComm
     };
     EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("495-111-11-11"));
     EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).sepnum, QString());
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-7-1")).sepnum, QString());
+    EXPECT_EQ(decode(QStringLiteral("А42-1/08-8-1")).error, QStringLiteral("NO Found !!!"));
 
+    // Blobs are the one other form a text column keeps: another program may
+    // store a division number or a court code as one (А is D0 90 in UTF-8).
     database.execute(QStringLiteral("UPDATE separation SET Phone = 'новый' WHERE SeparationName = '101';"
                                     "INSERT INTO structures VALUES ('{S41}', '{J41}', '4', 't', 'f', '');"
-                                    "INSERT INTO separation VALUES ('{D5}', '{S41}', '5', 'p', 'v', 'z', 'f');"));
+                                    "INSERT INTO separation VALUES ('{D5}', '{S41}', '5', 'p', 'v', 'z', 'f');"
+                                    "INSERT INTO separation VALUES ('{D7}', '{S2}', x'37', 'блоб', 'v', 'z', 'f');"
+                                    "INSERT INTO judgement VALUES ('{J42}', x'D0903432', 'суд 42');"
+                                    "INSERT INTO structures VALUES ('{S42}', '{J42}', '1', 't', 'f', '');"
+                                    "INSERT INTO separation VALUES ('{D8}', '{S42}', '8', 'восемь', 'v', 'z', 'f');"));
     EXPECT_EQ(decode(QStringLiteral("А40-1/08-101-1")).otdphone, QStringLiteral("новый"));
     EXPECT_EQ(decode(QStringLiteral("А41-1/08-5-1")).zal, QStringLiteral("z"));
+    EXPECT_EQ(decode(QStringLiteral("А40-1/08-7-1")).otdphone, QStringLiteral("блоб"));
+    EXPECT_EQ(decode(QStringLiteral("А42-1/08-8-1")).otdphone, QStringLiteral("восемь"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DecodeWhileAnotherProgramWritesTest, ::testing::Values(true, false),

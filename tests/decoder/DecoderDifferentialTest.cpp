@@ -18,6 +18,8 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -202,11 +204,17 @@ const char *const KeyedTables = "CREATE TABLE judgement (GUID TEXT PRIMARY KEY, 
                                 "CREATE TABLE separation (GUID TEXT PRIMARY KEY, ref_structures TEXT, SeparationName TEXT, Phone TEXT,"
                                 " vnphone TEXT, zal TEXT, floor TEXT);";
 
+// Sparse files have few rows, so a number often meets an empty court or an
+// orphan; crowded ones have a few courts with many compositions, which share
+// division numbers, so the join's first row has rivals in other compositions.
+enum class Crowding { Sparse, Crowded };
+
 class RandomReferenceData
 {
 public:
-    RandomReferenceData(quint32 seed, Schema schema, const QString &path)
+    RandomReferenceData(quint32 seed, Schema schema, const QString &path, Crowding crowding = Crowding::Sparse)
         : m_random(seed)
+        , m_crowding(crowding)
     {
         if (schema == Schema::ProgramsOwn)
             QFile::copy(programsOwnDatabase(), path);
@@ -303,14 +311,15 @@ private:
         // and parents may be missing or shared.
         QStringList courtKeys;
         QStringList compositionKeys;
-        const int courts = int(m_random.bounded(6));
+        const bool crowded = m_crowding == Crowding::Crowded;
+        const int courts = crowded ? 1 + int(m_random.bounded(3)) : int(m_random.bounded(6));
         for (int i = 0; i < courts; ++i) {
             courtKeys << key();
             exec(QStringLiteral("INSERT OR IGNORE INTO judgement VALUES ('%1', %2, %3)")
                      .arg(courtKeys.last(), sqlStored(pick(Codes)), sqlText(pick({"Суд", "", "Другой суд"}))));
         }
         courtKeys << QStringLiteral("{orphan}");
-        const int compositions = int(m_random.bounded(8));
+        const int compositions = crowded ? 4 + int(m_random.bounded(8)) : int(m_random.bounded(8));
         for (int i = 0; i < compositions; ++i) {
             compositionKeys << key();
             exec(QStringLiteral("INSERT OR IGNORE INTO structures VALUES ('%1', '%2', %3, %4, %5, '')")
@@ -318,7 +327,7 @@ private:
                           sqlText(QStringLiteral("факс %1").arg(i))));
         }
         compositionKeys << QStringLiteral("{orphan}");
-        const int divisions = int(m_random.bounded(14));
+        const int divisions = crowded ? 20 + int(m_random.bounded(40)) : int(m_random.bounded(14));
         for (int i = 0; i < divisions; ++i) {
             exec(QStringLiteral("INSERT OR IGNORE INTO separation VALUES ('%1', '%2', %3, %4, %5, %6, %7)")
                      .arg(key(), pick(compositionKeys), sqlStored(pick(Divisions)), sqlText(QStringLiteral("тел %1").arg(i)),
@@ -331,6 +340,7 @@ private:
     }
 
     QRandomGenerator m_random;
+    Crowding m_crowding;
     sqlite3 *m_db = nullptr;
 };
 
@@ -344,21 +354,30 @@ void expectSameRecord(const StructInfo &decoded, const StructInfo &expected, con
     }
 }
 
-class DecoderDifferentialTest : public ::testing::TestWithParam<Schema>
+std::string shapeName(const ::testing::TestParamInfo<std::tuple<Schema, Crowding>> &info)
+{
+    const char *const schemas[] = {"ProgramsOwn", "GuidKeysOnly", "UntypedKeyed", "Bare"};
+    return std::string(schemas[int(std::get<0>(info.param))]) + (std::get<1>(info.param) == Crowding::Crowded ? "Crowded" : "Sparse");
+}
+
+class DecoderDifferentialTest : public ::testing::TestWithParam<std::tuple<Schema, Crowding>>
 {
 };
 
+// A court asked once is sought through the indexes; asked again, it is read
+// whole and answered from memory. Both must give the join's answers.
 TEST_P(DecoderDifferentialTest, AnswersAsTheWholeJoinWouldOnRandomData)
 {
+    const auto [schema, crowding] = GetParam();
     for (quint32 seed = 1; seed <= 150; ++seed) {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("CaseNumber.db"));
-        RandomReferenceData data(seed, GetParam(), path);
+        RandomReferenceData data(seed, schema, path, crowding);
 
         TDMDLL decoder;
         decoder.UniConnection1->setDatabasePath(path);
         decoder.UniConnection1->connectToDatabase();
-        if (GetParam() != Schema::Bare) {
+        if (schema != Schema::Bare) {
             // Only worth comparing if the shortcut is really taken on these files.
             IndexedCourtRows indexed(decoder.UniConnection1, JoinStatement);
             ASSERT_TRUE(indexed.isAvailable()) << "seed " << seed;
@@ -374,7 +393,9 @@ TEST_P(DecoderDifferentialTest, AnswersAsTheWholeJoinWouldOnRandomData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, DecoderDifferentialTest,
-                         ::testing::Values(Schema::ProgramsOwn, Schema::GuidKeysOnly, Schema::UntypedKeyed, Schema::Bare));
+                         ::testing::Combine(::testing::Values(Schema::ProgramsOwn, Schema::GuidKeysOnly, Schema::UntypedKeyed, Schema::Bare),
+                                            ::testing::Values(Crowding::Sparse, Crowding::Crowded)),
+                         shapeName);
 
 // The same random references copied to the server: its own narrowing and the
 // lookup dataset must both give the key-ordered join's answers.

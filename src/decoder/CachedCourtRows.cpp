@@ -4,6 +4,11 @@
 
 namespace {
 
+// A document of distinct numbers would otherwise keep every answer to its
+// end (about a kilobyte each); past this many it starts again, and the rows
+// behind it answer the numbers that come again.
+constexpr qsizetype RememberedAnswersLimit = 10000;
+
 // A code or a division may hold any character, so the key keeps their
 // lengths; "no division" and an empty division stay apart.
 QString keyOf(const QString &code, const std::optional<QString> &division)
@@ -26,6 +31,8 @@ CourtRows::Answer CachedCourtRows::lookUp(const QString &code, const std::option
         const ReadSnapshot snapshot(m_connection);
         return m_source().lookUp(code, division);
     }();
+    if (m_answers.size() >= RememberedAnswersLimit)
+        m_answers.clear();
     return *m_answers.insert(key, answer);
 }
 
@@ -38,5 +45,7 @@ std::optional<QString> CachedCourtRows::courtOnlyName(const QString &code)
         const ReadSnapshot snapshot(m_connection);
         return m_source().courtOnlyName(code);
     }();
+    if (m_courtOnlyNames.size() >= RememberedAnswersLimit)
+        m_courtOnlyNames.clear();
     return *m_courtOnlyNames.insert(code, name);
 }

@@ -8,9 +8,10 @@
 
 class DatabaseConnection;
 
-// Remembers every answer of the rows it stands in front of, for decoding a
+// Remembers the answers of the rows it stands in front of, for decoding a
 // whole document: its thousands of numbers name a few courts and divisions,
 // and asking SQLite again for each costs more than the rest of the decode.
+// Its memory is bounded: past ten thousand answers it starts again.
 // The answers may go stale once another program writes the file, so it lives
 // for one run over one document and is then forgotten.
 class CachedCourtRows : public CourtRows

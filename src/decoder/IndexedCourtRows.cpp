@@ -124,6 +124,10 @@ constexpr qsizetype KnownCourtsLimit = 10000;
 // Division numbers kept for the courts read whole (some 100 bytes each); a
 // court that would pass the limit goes on being answered by seeks.
 constexpr std::size_t KeptDivisionsLimit = 200000;
+// A court read whole holds the file's read lock while it is read (some 0.4 µs
+// a row), and another program's commit waits for it: a larger court goes on
+// being answered by seeks.
+constexpr qsizetype CourtRowsReadLimit = 50000;
 
 bool textEquals(const PreparedStatement &statement, int column, const QByteArray &expected)
 {
@@ -286,7 +290,12 @@ void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
     std::optional<qint64> courtRowChecked;
     bool courtRowMatches = false;
     DivisionFirstRows::iterator previousNumber = firstOfDivision.end();
-    while (rows.step()) {
+    for (qsizetype read = 0; rows.step(); ++read) {
+        if (read == CourtRowsReadLimit) {
+            rows.reset();
+            court.tooLargeToKeep = true;
+            return;
+        }
         const qint64 courtRowId = rows.columnInt64(CourtRowId);
         if (courtRowChecked != courtRowId) {
             courtRowChecked = courtRowId;

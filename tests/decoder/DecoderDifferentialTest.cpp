@@ -456,4 +456,42 @@ TEST(IndexedCourtRowsTest, StepsAsideWhereTheJoinOrderCannotBeFollowed)
     sqlite3_close(db);
 }
 
+// A court too large to read whole in one go is still sought through the
+// indexes, every time it is asked. Its 60 000 divisions alternate between two
+// compositions and repeat every 700, so the least row of a number is in the
+// second composition for every other number, and a reading cut short would
+// keep another row.
+TEST(IndexedCourtRowsTest, ACourtTooLargeToReadWholeIsStillAnsweredExactly)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("CaseNumber.db"));
+    createEmptyReferenceFile(path);
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "BEGIN;"
+                 "INSERT INTO judgement VALUES ('{J40}', 'А40', 'Арбитражный суд города Москвы');"
+                 "INSERT INTO structures VALUES ('{S1}', '{J40}', '1', 'гражданский', '', '');"
+                 "INSERT INTO structures VALUES ('{S2}', '{J40}', '2', 'административный', '', '');"
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999)"
+                 " INSERT INTO separation SELECT '{D' || i || '}', CASE i % 2 WHEN 0 THEN '{S1}' ELSE '{S2}' END,"
+                 " CAST(i % 700 + 100 AS TEXT), 'тел ' || i, '', '', '' FROM n;"
+                 "COMMIT;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    TDMDLL decoder;
+    decoder.UniConnection1->setDatabasePath(path);
+    decoder.UniConnection1->connectToDatabase();
+    ASSERT_TRUE(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable());
+    for (int ask = 1; ask <= 3; ++ask) {
+        for (const int division : {100, 101, 566, 799}) {
+            QString number = QStringLiteral("А40-1/08-%1-1").arg(division);
+            const StructInfo info = decoder.DecodeJobNum(number);
+            EXPECT_EQ(info.otdphone, QStringLiteral("тел %1").arg(division - 100)) << "division " << division << ", ask " << ask;
+            EXPECT_EQ(info.snum, division % 2 ? QStringLiteral("2") : QStringLiteral("1")) << "division " << division << ", ask " << ask;
+        }
+    }
+}
+
 } // namespace

@@ -14,24 +14,21 @@ namespace {
 enum Table { Judgement, Structures, Separation };
 const QStringList TableNames = {QStringLiteral("judgement"), QStringLiteral("structures"), QStringLiteral("separation")};
 
-// Rows of the court having the division, in whatever form SQLite stored the
-// code and the number; callers compare the text read back, exactly.
-QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
-{
-    return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
-                          " separation.SeparationName")
-        + JoinTables + JoinConditions + QStringLiteral(" and ")
-        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms) + QStringLiteral(" and ")
-        + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount, divisionForms);
-}
-
-// Every row of the court, for reading it whole.
+// Every row of the court, in whatever form SQLite stored the code; callers
+// compare the text read back, exactly.
 QString courtRowsStatement(AskedForms codeForms)
 {
     return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
                           " separation.SeparationName")
         + JoinTables + JoinConditions + QStringLiteral(" and ")
         + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+}
+
+// The court's rows having the division, the number in whatever form it was stored.
+QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
+{
+    return courtRowsStatement(codeForms) + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount, divisionForms);
 }
 
 // For every composition of the court, its division that comes first in rowid

@@ -295,6 +295,11 @@ TEST_P(EditorActionTest, CompositionsAreAddedUnderTheClickedCourtChangedAndDelet
 
 TEST_P(EditorActionTest, DivisionsAreAddedUnderTheClickedCompositionChangedAndDeleted)
 {
+    // А40 asked twice: the decoder keeps what it read of the court until the file changes.
+    for (int ask = 0; ask < 2; ++ask) {
+        Form6->Edit1->setText(QStringLiteral("А40-5/21-201-9"));
+        QTest::mouseClick(Form6->Button2, Qt::LeftButton);
+    }
     clickRow(Form2->DBGrid1, 0);
     clickRow(Form2->DBGrid2, 1); // composition 2 of А40
     QMap<QString, QString> shown;

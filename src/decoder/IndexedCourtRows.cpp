@@ -14,8 +14,8 @@ namespace {
 enum Table { Judgement, Structures, Separation };
 const QStringList TableNames = {QStringLiteral("judgement"), QStringLiteral("structures"), QStringLiteral("separation")};
 
-// Every row of the court, in whatever form SQLite stored the code; callers
-// compare the text read back, exactly.
+// The court's rows, in whatever form SQLite stored the code; callers compare
+// the text read back, exactly.
 QString courtRowsStatement(AskedForms codeForms)
 {
     return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
@@ -30,6 +30,18 @@ QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
     return courtRowsStatement(codeForms) + QStringLiteral(" and ")
         + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount, divisionForms);
 }
+
+// The court's compositions, for reading the court whole one composition after another.
+QString courtCompositionsStatement(AskedForms codeForms)
+{
+    return QStringLiteral("select judgement._rowid_, structures._rowid_, judgement.JudgementCode"
+                          " from judgement, structures where (judgement.guid=structures.ref_Judgement) and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+}
+
+// One composition's divisions, joined as the join joins them.
+const QString CompositionRowsStatement = QStringLiteral("select separation._rowid_, separation.SeparationName from structures, separation"
+                                                        " where structures._rowid_ = ?1 and (structures.guid=separation.ref_structures)");
 
 // For every composition of the court, its division that comes first in rowid
 // order; the one-column index on ref_structures lists equal keys in that order.
@@ -82,6 +94,9 @@ QString fieldRowStatement(const PreparedStatement &fullRow, const JoinFieldColum
 
 // The columns of the candidate statements above.
 enum CandidateColumn { CourtRowId, CompositionRowId, DivisionRowId, CourtCode, DivisionNumber };
+// The columns of the two statements that read a court whole.
+enum CourtCompositionColumn { CompositionsCourtRowId, CompositionsOwnRowId, CompositionsCourtCode };
+enum CompositionRowColumn { CompositionDivisionRowId, CompositionDivisionNumber };
 
 QStringList lowerCaseColumns(const DatabaseConnection &connection, const QString &table)
 {
@@ -158,6 +173,7 @@ void IndexedCourtRows::forget()
     m_dataVersionReader.forget();
     forgetCourts();
     m_statements = {};
+    m_compositionRows.reset();
     m_fieldRow.reset();
     m_schemaVersion.reset();
     m_dataVersion.reset();
@@ -194,6 +210,7 @@ bool IndexedCourtRows::isAvailable()
 bool IndexedCourtRows::prepare()
 {
     m_statements = {};
+    m_compositionRows.reset();
     m_fieldRow.reset();
 
     // The candidate statements compare the columns where the lookup dataset
@@ -229,8 +246,9 @@ bool IndexedCourtRows::prepare()
             statements.firstRowPerComposition = std::make_unique<PreparedStatement>(*m_connection, firstRowPerCompositionStatement(codeForms));
             statements.courtOnly = std::make_unique<PreparedStatement>(*m_connection, courtOnlyStatement(codeForms));
             statements.blobDivisions = std::make_unique<PreparedStatement>(*m_connection, blobDivisionsStatement(codeForms));
-            statements.courtRows = std::make_unique<PreparedStatement>(*m_connection, courtRowsStatement(codeForms));
+            statements.courtCompositions = std::make_unique<PreparedStatement>(*m_connection, courtCompositionsStatement(codeForms));
         }
+        m_compositionRows = std::make_unique<PreparedStatement>(*m_connection, CompositionRowsStatement);
         const PreparedStatement fullRow(*m_connection, FullRowStatement);
         const JoinFieldColumns fieldColumns = joinFieldColumns(fullRow);
         m_missingField = firstMissingJoinColumn(fieldColumns);
@@ -242,6 +260,7 @@ bool IndexedCourtRows::prepare()
     } catch (const DatabaseError &) {
         // A table without rowid, for one: the lookup dataset still answers.
         m_statements = {};
+        m_compositionRows.reset();
         m_fieldRow.reset();
         return false;
     }
@@ -278,48 +297,52 @@ IndexedCourtRows::KnownCourt &IndexedCourtRows::knownCourt(const QByteArray &cod
 
 void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
 {
-    PreparedStatement &rows = *m_statements[size_t(codeForms())].courtRows;
-    rows.reset();
-    bindForms(rows, 1, code, codeForms(), m_codesAreText);
+    PreparedStatement &compositions = *m_statements[size_t(codeForms())].courtCompositions;
+    compositions.reset();
+    bindForms(compositions, 1, code, codeForms(), m_codesAreText);
+    PreparedStatement &rows = *m_compositionRows;
     std::optional<RowKey> first;
     DivisionFirstRows firstOfDivision;
-    // Rows come in runs of one court row and of one number: each is compared once per run.
-    std::optional<qint64> courtRowChecked;
-    bool courtRowMatches = false;
-    DivisionFirstRows::iterator previousNumber = firstOfDivision.end();
-    for (qsizetype read = 0; rows.step(); ++read) {
-        if (read == CourtRowsReadLimit) {
-            rows.reset();
-            court.tooLargeToKeep = true;
-            return;
-        }
-        const qint64 courtRowId = rows.columnInt64(CourtRowId);
-        if (courtRowChecked != courtRowId) {
-            courtRowChecked = courtRowId;
-            courtRowMatches = textEquals(rows, CourtCode, code);
-        }
-        if (!courtRowMatches)
+    qsizetype read = 0;
+    const auto giveUp = [&] {
+        rows.reset();
+        compositions.reset();
+        court.tooLargeToKeep = true;
+    };
+    while (compositions.step()) {
+        if (!textEquals(compositions, CompositionsCourtCode, code))
             continue;
-        const RowKey key{courtRowId, rows.columnInt64(CompositionRowId), rows.columnInt64(DivisionRowId)};
-        if (!first || isBefore(key, *first))
-            first = key;
-        // A null number is no number anyone can ask for.
-        const std::optional<QByteArrayView> number = rows.columnValue(DivisionNumber);
-        if (!number)
-            continue;
-        auto known = previousNumber != firstOfDivision.end() && previousNumber->first == *number ? previousNumber
-                                                                                                : firstOfDivision.find(*number);
-        if (known == firstOfDivision.end()) {
-            if (m_keptDivisions + firstOfDivision.size() >= KeptDivisionsLimit) {
-                rows.reset();
-                court.tooLargeToKeep = true;
+        const qint64 courtRowId = compositions.columnInt64(CompositionsCourtRowId);
+        const qint64 compositionRowId = compositions.columnInt64(CompositionsOwnRowId);
+        rows.reset();
+        rows.bindInt64(1, compositionRowId);
+        // A composition's divisions come in runs of one number: each run is looked up once.
+        DivisionFirstRows::iterator previousNumber = firstOfDivision.end();
+        while (rows.step()) {
+            if (++read > CourtRowsReadLimit) {
+                giveUp();
                 return;
             }
-            known = firstOfDivision.emplace(number->toByteArray(), key).first;
-        } else if (isBefore(key, known->second)) {
-            known->second = key;
+            const RowKey key{courtRowId, compositionRowId, rows.columnInt64(CompositionDivisionRowId)};
+            if (!first || isBefore(key, *first))
+                first = key;
+            // A null number is no number anyone can ask for.
+            const std::optional<QByteArrayView> number = rows.columnValue(CompositionDivisionNumber);
+            if (!number)
+                continue;
+            auto known = previousNumber != firstOfDivision.end() && previousNumber->first == *number ? previousNumber
+                                                                                                    : firstOfDivision.find(*number);
+            if (known == firstOfDivision.end()) {
+                if (m_keptDivisions + firstOfDivision.size() >= KeptDivisionsLimit) {
+                    giveUp();
+                    return;
+                }
+                known = firstOfDivision.emplace(number->toByteArray(), key).first;
+            } else if (isBefore(key, known->second)) {
+                known->second = key;
+            }
+            previousNumber = known;
         }
-        previousNumber = known;
     }
     m_keptDivisions += firstOfDivision.size();
     court.readWhole = true;

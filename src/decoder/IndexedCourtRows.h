@@ -86,9 +86,10 @@ private:
         std::unique_ptr<PreparedStatement> firstRowPerComposition;
         std::unique_ptr<PreparedStatement> courtOnly;
         std::unique_ptr<PreparedStatement> blobDivisions;
-        std::unique_ptr<PreparedStatement> courtRows;
+        std::unique_ptr<PreparedStatement> courtCompositions;
     };
     std::array<CourtStatements, 2> m_statements;
+    std::unique_ptr<PreparedStatement> m_compositionRows;
     std::unique_ptr<PreparedStatement> m_fieldRow;
     // Columns declared as text, which hold no integer or real form.
     bool m_codesAreText = false;

@@ -136,7 +136,7 @@ constexpr qsizetype KnownCourtsLimit = 10000;
 // Division numbers kept for the courts read whole (some 100 bytes each); a
 // court that would pass the limit goes on being answered by seeks.
 constexpr std::size_t KeptDivisionsLimit = 200000;
-// A court read whole holds the file's read lock while it is read (some 0.4 µs
+// A court read whole holds the file's read lock while it is read (some 0.3 µs
 // a row), and another program's commit waits for it: a larger court goes on
 // being answered by seeks.
 constexpr qsizetype CourtRowsReadLimit = 50000;

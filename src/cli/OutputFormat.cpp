@@ -26,7 +26,9 @@ AnswerFields answerFields(const AnswerFields &leading, const DecodedInput &decod
     const PastedCaseNumber &answer = decoded.decoded;
     const bool found = answer.info.error == StructInfo::FoundStatus;
     const auto recordFields = namedFields(answer.info);
-    const QList<ResultLine> lines = resultLineFields(answer.info, thisYear());
+    // One reading of the clock, so a row's years agree even at New Year.
+    const int currentYear = thisYear();
+    const QList<ResultLine> lines = resultLineFields(answer.info, currentYear);
     AnswerFields fields;
     fields.reserve(leading.size() + 1 + recordFields.size() + 4 + lines.size());
     fields += leading;
@@ -34,7 +36,7 @@ AnswerFields answerFields(const AnswerFields &leading, const DecodedInput &decod
     for (const auto &[name, value] : recordFields)
         fields.append({name, value});
     fields.append({QStringLiteral("number"), answer.number});
-    fields.append({QStringLiteral("full_year"), fullCaseYear(answer.info.year, thisYear())});
+    fields.append({QStringLiteral("full_year"), fullCaseYear(answer.info.year, currentYear)});
     fields.append({QStringLiteral("explanation"), answer.explanation});
     fields.append({QStringLiteral("found"), found});
     // Without a court the window shows none of its lines, and neither do these columns.

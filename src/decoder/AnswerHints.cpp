@@ -38,8 +38,8 @@ QStringList answerHints(const PastedCaseNumber &decoded, bool courtHasDivisions)
     return hints;
 }
 
-QStringList answerHints(TDMDLL &decoder, const PastedCaseNumber &decoded)
+QStringList answerHints(const TDMDLL &decoder, const PastedCaseNumber &decoded)
 {
-    const bool courtHasDivisions = !divisionMissing(decoded) || decoder.courtHasDivisions(decoded.info.codsud);
+    const bool courtHasDivisions = !divisionMissing(decoded) || decoder.lastCourtHasDivisions();
     return answerHints(decoded, courtHasDivisions);
 }

@@ -12,5 +12,5 @@ struct PastedCaseNumber;
 // courtHasDivisions matters only for a court that was found.
 QStringList answerHints(const PastedCaseNumber &decoded, bool courtHasDivisions);
 
-// The same, asking the decoder about the court's divisions only when the answer lacks them.
-QStringList answerHints(TDMDLL &decoder, const PastedCaseNumber &decoded);
+// The same for the decoder's last decode, which has already learnt whether its court has divisions.
+QStringList answerHints(const TDMDLL &decoder, const PastedCaseNumber &decoded);

@@ -12,8 +12,9 @@ class PreparedStatement;
 // dataset runs it. The paths that narrow it to one court reuse its tables and
 // conditions word for word: operand order decides which collation applies.
 inline const QString JoinTables = QStringLiteral(" from judgement,separation, structures");
-inline const QString JoinConditions =
-    QStringLiteral(" where (judgement.guid=structures.ref_Judgement) and (structures.guid=separation.ref_structures)");
+inline const QString CourtOfComposition = QStringLiteral("(judgement.guid=structures.ref_Judgement)");
+inline const QString CompositionOfDivision = QStringLiteral("(structures.guid=separation.ref_structures)");
+inline const QString JoinConditions = QStringLiteral(" where ") + CourtOfComposition + QStringLiteral(" and ") + CompositionOfDivision;
 inline const QString JoinStatement = QStringLiteral("select *") + JoinTables + JoinConditions;
 
 // The columns of one row of the courts–divisions–compositions join that a

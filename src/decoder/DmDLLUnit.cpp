@@ -104,17 +104,6 @@ void TDMDLL::useJoinStatement()
         UniQuery1->setStatement(joinStatement);
 }
 
-bool TDMDLL::courtHasDivisions(const QString &code)
-{
-    UniConnection1->ensureConnected();
-    useJoinStatement();
-    const ReadSnapshot snapshot(*UniConnection1);
-    const bool hasDivisions = currentRows().lookUp(code, std::nullopt).courtHasRows;
-    // Left as a decode of this court leaves it.
-    UniQuery1->close();
-    return hasDivisions;
-}
-
 StructInfo TDMDLL::DecodeJobNum(QString &str)
 {
     // Before anything is cut: a failed connect leaves the caller's text as it was.
@@ -161,6 +150,7 @@ StructInfo TDMDLL::DecodeJobNum(QString &str)
 
         const CourtRows::Answer answer = rows.lookUp(code, sep);
         status = answer.divisionFound ? StructInfo::FoundStatus : StructInfo::NotFoundStatus;
+        m_lastCourtHasDivisions = answer.courtHasRows;
         info.sudname = answer.current.JudgementName;
         info.otdelphone = answer.current.Phone;
         info.snum = answer.current.StructureNum;
@@ -183,6 +173,7 @@ StructInfo TDMDLL::DecodeJobNum(QString &str)
         info.jobnum_in_struct.clear();
 
         const CourtRows::Answer court = courtFirstRow ? *courtFirstRow : rows.lookUp(code, std::nullopt);
+        m_lastCourtHasDivisions = court.courtHasRows;
         bool courtExists = court.courtHasRows;
         info.sudname = court.current.JudgementName;
         if (info.sudname.isEmpty()) {

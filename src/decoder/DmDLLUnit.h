@@ -37,9 +37,9 @@ public:
     // snapshot of the database. Consumes str: callers pass a copy of what the user sees.
     StructInfo DecodeJobNum(QString &str);
 
-    // Whether the court with this code has a division under any of its
+    // Whether the court of the last decode has a division under any of its
     // compositions: a court without one can never answer with a division.
-    bool courtHasDivisions(const QString &code);
+    bool lastCourtHasDivisions() const { return m_lastCourtHasDivisions; }
 
     // The dataset path, which every other path must agree with; the tests compare them.
     void setIndexedLookups(bool enabled) { m_indexedLookups = enabled; }
@@ -67,8 +67,8 @@ private:
     CourtRows &currentRows();
     void useJoinStatement();
 
-    // Two ways to the same answers: straight from the indexes where the
-    // join's row order can be followed, else through the lookup dataset.
+    // Ways to the same answers: straight from the indexes where the join's
+    // row order can be followed, and the lookup dataset every way must agree with.
     std::unique_ptr<IndexedCourtRows> m_indexedRows;
     std::unique_ptr<LookupDatasetCourtRows> m_datasetRows;
     // Where the indexes cannot answer: the join read once per version of the file.
@@ -81,6 +81,7 @@ private:
     std::unique_ptr<CachedCourtRows> m_rememberedRows;
     CaseNumberFinder m_finder;
     bool m_finderCodesStale = true;
+    bool m_lastCourtHasDivisions = false;
 };
 
 extern TDMDLL *DMDLL;

@@ -34,25 +34,25 @@ QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
 // The court's compositions, for reading the court whole one composition after another.
 QString courtCompositionsStatement(AskedForms codeForms)
 {
-    return QStringLiteral("select judgement._rowid_, structures._rowid_, judgement.JudgementCode"
-                          " from judgement, structures where (judgement.guid=structures.ref_Judgement) and ")
-        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+    return QStringLiteral("select judgement._rowid_, structures._rowid_, judgement.JudgementCode from judgement, structures where ")
+        + CourtOfComposition + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
 }
 
 // One composition's divisions, joined as the join joins them.
-const QString CompositionRowsStatement = QStringLiteral("select separation._rowid_, separation.SeparationName from structures, separation"
-                                                        " where structures._rowid_ = ?1 and (structures.guid=separation.ref_structures)");
+const QString CompositionRowsStatement =
+    QStringLiteral("select separation._rowid_, separation.SeparationName from structures, separation where structures._rowid_ = ?1 and ")
+    + CompositionOfDivision;
 
 // For every composition of the court, its division that comes first in rowid
 // order; the one-column index on ref_structures lists equal keys in that order.
 QString firstRowPerCompositionStatement(AskedForms codeForms)
 {
     return QStringLiteral("select judgement._rowid_, structures._rowid_,"
-                          " (select separation._rowid_ from separation where structures.guid=separation.ref_structures"
-                          "  order by separation._rowid_ limit 1),"
-                          " judgement.JudgementCode"
-                          " from judgement, structures where (judgement.guid=structures.ref_Judgement) and ")
-        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+                          " (select separation._rowid_ from separation where ")
+        + CompositionOfDivision
+        + QStringLiteral(" order by separation._rowid_ limit 1),"
+                         " judgement.JudgementCode from judgement, structures where ")
+        + CourtOfComposition + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
 }
 
 // The courts table alone, for a court that has no row in the join. The index
@@ -83,7 +83,13 @@ const QString RowByRowIds =
 // from the column the dataset reads it from.
 const QString FullRowStatement = QStringLiteral("select *") + RowByRowIds;
 
-// Only the columns the fields are read from, found in the full row.
+// Only the columns the fields are read from, found in the full row, in the fields' own order.
+const JoinFieldColumns FieldRowColumns = [] {
+    JoinFieldColumns columns{};
+    std::iota(columns.begin(), columns.end(), 0);
+    return columns;
+}();
+
 QString fieldRowStatement(const PreparedStatement &fullRow, const JoinFieldColumns &columns)
 {
     QStringList named;
@@ -255,7 +261,6 @@ bool IndexedCourtRows::prepare()
         // Without a field every lookup is an error, and no row is ever read.
         if (m_missingField.isEmpty()) {
             m_fieldRow = std::make_unique<PreparedStatement>(*m_connection, fieldRowStatement(fullRow, fieldColumns));
-            std::iota(m_fieldColumns.begin(), m_fieldColumns.end(), 0);
         }
     } catch (const DatabaseError &) {
         // A table without rowid, for one: the lookup dataset still answers.
@@ -385,7 +390,7 @@ JoinRowFields IndexedCourtRows::readRow(const RowKey &key)
     m_fieldRow->bindInt64(2, key[Structures]);
     m_fieldRow->bindInt64(3, key[Separation]);
     m_fieldRow->step();
-    const JoinRowFields fields = joinFields(*m_fieldRow, m_fieldColumns);
+    const JoinRowFields fields = joinFields(*m_fieldRow, FieldRowColumns);
     m_fieldRow->reset();
     return fields;
 }

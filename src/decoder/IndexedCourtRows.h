@@ -20,7 +20,7 @@ class PreparedStatement;
 // with the compositions of that court and not with the whole file. It gives
 // the lookup dataset's answers exactly, by ordering candidate rows the way
 // the join's own plan orders them; on a file whose plan it cannot follow it
-// says it is not available and the caller reads the lookup dataset instead.
+// says it is not available and the caller reads the whole join instead.
 class IndexedCourtRows : public CourtRows
 {
 public:
@@ -98,7 +98,6 @@ private:
     bool m_codeBlobs = true;
     std::unordered_map<QByteArray, KnownCourt, BytesHash, std::equal_to<>> m_knownCourts;
     std::size_t m_keptDivisions = 0;
-    JoinFieldColumns m_fieldColumns{};
     // The first field the join lacks, which makes every lookup an error.
     QString m_missingField;
     int m_courtOnlyCodeColumn = -1;

@@ -18,13 +18,13 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$binary" "$work/velmora"
 sqlite3 "$work/CaseNumber.db" < "$root/tools/screenshot-database.sql"
-# The list window remembers folders and files; not in the user's settings.
+# A configuration folder of its own: no place, number, folder or recent file
+# from an earlier start, and nothing left in the user's settings.
 export XDG_CONFIG_HOME="$work/config"
 
 openbox >/dev/null 2>&1 &
 sleep 1
-# A configuration folder of its own: no place or number from an earlier start.
-XDG_CONFIG_HOME="$work/config" "$work/velmora" >/dev/null 2>&1 &
+"$work/velmora" >/dev/null 2>&1 &
 sleep 2
 
 window_named() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }

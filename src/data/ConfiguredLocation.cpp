@@ -34,14 +34,9 @@ QString userConfigFile(const QString &name)
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Velmora/") + name);
 }
 
-QString userSettingsPath()
-{
-    return userConfigFile(QStringLiteral("velmora.ini"));
-}
-
 SettingsFiles defaultSettingsFiles()
 {
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")), userSettingsPath()};
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")), userConfigFile(QStringLiteral("velmora.ini"))};
 }
 
 QString configuredDatabaseLocation(const QStringList &arguments, const SettingsFiles &files)

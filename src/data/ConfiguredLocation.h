@@ -24,5 +24,3 @@ QString configuredDatabaseLocation(const QStringList &arguments, const SettingsF
 // A file of the program's own in the user's configuration folder
 // (Velmora/NAME there): what the program remembers between starts.
 QString userConfigFile(const QString &name);
-// The per-user settings file: the configuration folder's Velmora/velmora.ini.
-QString userSettingsPath();

@@ -15,8 +15,3 @@ bool isServerLocation(const QString &location)
 {
     return ReferenceLocation(location).isServer();
 }
-
-QString locationWithoutPassword(const QString &location)
-{
-    return ReferenceLocation(location).shown();
-}

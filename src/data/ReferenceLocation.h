@@ -29,4 +29,3 @@ private:
 };
 
 bool isServerLocation(const QString &location);
-QString locationWithoutPassword(const QString &location);

@@ -65,7 +65,6 @@ public:
 
     qsizetype size() const { return m_rows.size(); }
     const ExtractedCase &caseAt(qsizetype row) const { return m_rows.at(row).found; }
-    int occurrencesAt(qsizetype row) const { return m_rows.at(row).occurrences; }
     qsizetype occurrences() const;
     QString text(qsizetype row, Column column) const;
 

@@ -118,8 +118,7 @@ public:
     {
         ++m_count;
         if (m_lines.size() < ShownFaults)
-            m_lines << (column < 0 ? QStringLiteral("строка %1: %2").arg(line).arg(what)
-                                   : QStringLiteral("строка %1, столбец «%2»: %3").arg(line).arg(heading(column), what));
+            m_lines << QStringLiteral("строка %1, столбец «%2»: %3").arg(line).arg(heading(column), what);
     }
 
     void raiseIfAny() const
@@ -266,7 +265,7 @@ int ReferenceImportPlan::count(int level, bool added) const
 ReferenceImportChange ReferenceImportPlan::change(int index) const
 {
     const Write &write = m_writes[m_shownOrder[index]];
-    ReferenceImportChange change{write.add, write.level, write.line, named(write.level, write.path), {}};
+    ReferenceImportChange change{write.add, write.line, named(write.level, write.path), {}};
     for (int i = 0; i < write.columns.size(); ++i) {
         const ReferenceSheetColumn &column = referenceSheetColumns()[size_t(write.columns[i])];
         if (write.add && (column.identifies || write.values[i].isEmpty()))

@@ -20,7 +20,6 @@ struct ReferencePath
 struct ReferenceImportChange
 {
     bool added = false;
-    int level = 0;
     // The first line of the sheet that names it.
     int line = 0;
     // «суд А40», «состав 2 суда А40», «отделение 101 состава 2 суда А40».

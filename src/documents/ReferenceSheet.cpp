@@ -309,7 +309,6 @@ ReferenceSheet readReferenceSheet(const QString &path)
 {
     const auto &columns = referenceSheetColumns();
     ReferenceSheet sheet;
-    sheet.hasColumn = QList<bool>(qsizetype(columns.size()), false);
     QList<int> sheetColumnOf(qsizetype(columns.size()), -1);
     int headingLine = 0;
     QSet<QString> repeated;
@@ -326,14 +325,13 @@ ReferenceSheet readReferenceSheet(const QString &path)
             }
             if (ours < 0) {
                 sheet.unknownHeadings << heading;
-            } else if (sheet.hasColumn[ours]) {
+            } else if (sheetColumnOf[ours] >= 0) {
                 throw DocumentError(QStringLiteral("строка %1: столбец «%2» встречается дважды").arg(line).arg(heading));
             } else {
-                sheet.hasColumn[ours] = true;
                 sheetColumnOf[ours] = i;
             }
         }
-        if (!sheet.hasColumn[identifyingSheetColumn(CourtLevel)])
+        if (sheetColumnOf[identifyingSheetColumn(CourtLevel)] < 0)
             throw DocumentError(QStringLiteral("строка %1: нет столбца «%2»; заголовки справочника: %3")
                                     .arg(line)
                                     .arg(columns[size_t(identifyingSheetColumn(CourtLevel))].heading,

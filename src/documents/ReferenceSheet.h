@@ -42,8 +42,6 @@ struct ReferenceSheetRow
 struct ReferenceSheet
 {
     QList<ReferenceSheetRow> rows;
-    // Which of referenceSheetColumns() the sheet has.
-    QList<bool> hasColumn;
     // Headings of the sheet that are none of ours, ignored.
     QStringList unknownHeadings;
     // What the reading had to guess, such as lines read as Windows-1251.

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-// A stretch of a document's text and where it stands there, as a reader
-// shows it to the user: "строка 12", "стр. 3", "абзац 4", "Лист1!B2".
 // The longest text a reader hands over in one piece; a longer line or
 // paragraph comes in continued pieces of this size.
 inline constexpr qsizetype LongestPiece = 64 * 1024;
 
+// A stretch of a document's text and where it stands there, as a reader
+// shows it to the user: "строка 12", "стр. 3", "абзац 4", "Лист1!B2".
 struct TextPiece
 {
     QString text;

@@ -94,7 +94,6 @@ CaseListWindow::CaseListWindow(QWidget *parent)
     , m_model(new CaseListModel(this))
     , m_view(new CaseListView(this))
     , m_recentMenu(new QMenu(this))
-    , m_settingsFile(userListSettingsFile())
 {
     setWindowTitle(QStringLiteral("Список номеров дел"));
     setAcceptDrops(true);
@@ -331,25 +330,19 @@ void CaseListWindow::setReading(bool reading)
     setAcceptDrops(!reading);
 }
 
-void CaseListWindow::useSettingsFile(const QString &path)
-{
-    m_settingsFile = path;
-    fillRecentMenu();
-}
-
 QString CaseListWindow::lastFolder() const
 {
-    return QSettings(m_settingsFile, QSettings::IniFormat).value(FolderKey).toString();
+    return QSettings(userListSettingsFile(), QSettings::IniFormat).value(FolderKey).toString();
 }
 
 void CaseListWindow::rememberFolderOf(const QString &file)
 {
-    QSettings(m_settingsFile, QSettings::IniFormat).setValue(FolderKey, QFileInfo(file).absolutePath());
+    QSettings(userListSettingsFile(), QSettings::IniFormat).setValue(FolderKey, QFileInfo(file).absolutePath());
 }
 
 void CaseListWindow::rememberRecent(const QStringList &files)
 {
-    QSettings settings(m_settingsFile, QSettings::IniFormat);
+    QSettings settings(userListSettingsFile(), QSettings::IniFormat);
     QStringList recent = settings.value(RecentFilesKey).toStringList();
     for (auto file = files.crbegin(); file != files.crend(); ++file) {
         const QString path = QFileInfo(*file).absoluteFilePath();
@@ -364,7 +357,7 @@ void CaseListWindow::rememberRecent(const QStringList &files)
 void CaseListWindow::fillRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList recent = QSettings(m_settingsFile, QSettings::IniFormat).value(RecentFilesKey).toStringList();
+    const QStringList recent = QSettings(userListSettingsFile(), QSettings::IniFormat).value(RecentFilesKey).toStringList();
     for (const QString &file : recent) {
         QAction *action = m_recentMenu->addAction(QFileInfo(file).fileName() + QStringLiteral("  —  ") + QFileInfo(file).absolutePath());
         connect(action, &QAction::triggered, this, [this, file] { readFiles({file}); });

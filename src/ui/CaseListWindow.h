@@ -39,10 +39,6 @@ public:
     void readText(const QString &text);
     bool isReading() const { return m_job != nullptr; }
 
-    // The last folder and the recent files live in this settings file; by
-    // default the user's, in the user's configuration folder.
-    void useSettingsFile(const QString &path);
-
     void PasteClick();
     void OpenClick();
     void ClearClick();
@@ -92,6 +88,5 @@ private:
     CaseListModel *m_model;
     CaseListView *m_view;
     QMenu *m_recentMenu;
-    QString m_settingsFile;
     std::unique_ptr<CaseListJob> m_job;
 };

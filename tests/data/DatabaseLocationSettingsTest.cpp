@@ -47,7 +47,7 @@ TEST(ServerLocationTest, PasswordsNeverShow)
         {"host=/tmp password='s3 cret' dbname='my base'", "dbname='my base' host=/tmp"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(locationWithoutPassword(QString::fromUtf8(c.location)), QString::fromUtf8(c.shown)) << c.location;
+        EXPECT_EQ(ReferenceLocation(QString::fromUtf8(c.location)).shown(), QString::fromUtf8(c.shown)) << c.location;
 }
 
 // Each test writes settings files of its own in a folder of its own: tests

@@ -1,5 +1,6 @@
 #include "TestReference.h"
 
+#include "data/ReferenceTables.h"
 #include "support/PostgresTestServer.h"
 
 TestReference::TestReference(Engine engine, const QString &sql)
@@ -36,9 +37,9 @@ QStringList TestReference::rows(const QString &query) const
 QStringList TestReference::everyRow() const
 {
     QStringList all;
-    for (const char *table : {"judgement", "structures", "separation"}) {
-        for (const QString &row : rows(QStringLiteral("select * from %1 order by GUID").arg(QLatin1String(table))))
-            all << QLatin1String(table) + QLatin1Char('|') + row;
+    for (const ReferenceTable &table : referenceTables()) {
+        for (const QString &row : rows(QStringLiteral("select * from %1 order by GUID").arg(table.name)))
+            all << table.name + QLatin1Char('|') + row;
     }
     return all;
 }

@@ -43,10 +43,7 @@ protected:
         // Ctrl+V belongs to the active window; an earlier test may have left another one active.
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        window->useSettingsFile(settingsFile());
     }
-
-    QString settingsFile() const { return folder.filePath(QStringLiteral("settings.ini")); }
 
     template <typename T>
     T *control(const char *name) const
@@ -309,7 +306,6 @@ TEST_F(CaseListWindowTest, RemembersTheLastFolderAndOffersRecentFiles)
 
     // Another window over the same settings, as after a restart, offers the file again.
     CaseListWindow later;
-    later.useSettingsFile(settingsFile());
     ASSERT_TRUE(later.RecentButton->isEnabled());
     const QList<QAction *> recent = later.RecentButton->menu()->actions();
     ASSERT_EQ(recent.size(), 1);

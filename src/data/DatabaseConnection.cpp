@@ -56,9 +56,9 @@ std::unique_ptr<EngineStatement> DatabaseConnection::prepare(const QString &sql)
     return session().prepare(sql);
 }
 
-bool DatabaseConnection::compiles(const QString &sql) const
+QString DatabaseConnection::rowIdName(const QString &table) const
 {
-    return session().compiles(sql);
+    return session().rowIdName(table);
 }
 
 bool DatabaseConnection::isInTransaction() const

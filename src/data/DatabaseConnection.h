@@ -55,8 +55,8 @@ public:
     // The engine's statement for this text; raises when not connected or
     // when the engine refuses the text.
     std::unique_ptr<EngineStatement> prepare(const QString &sql) const;
-    // Whether the engine compiles this text, without running it or raising.
-    bool compiles(const QString &sql) const;
+    // The name a row of the table reads its own identity under; empty where the engine keeps none.
+    QString rowIdName(const QString &table) const;
     bool isInTransaction() const;
     // Starts a read-only transaction whose statements all read one moment.
     void beginReadSnapshot() const;

@@ -18,8 +18,9 @@ public:
     virtual ~EngineSession() = default;
 
     virtual std::unique_ptr<EngineStatement> prepare(const QString &sql) = 0;
-    // Whether the text compiles here, without running it or raising.
-    virtual bool compiles(const QString &sql) = 0;
+    // The name a row of the table reads its own identity under (one that
+    // outlives an update); empty where the engine keeps none.
+    virtual QString rowIdName(const QString &table) = 0;
     // Why the session may not insert, update and delete rows of the table,
     // in that order, in words for the user; empty where it may.
     virtual QStringList refusedChanges(const QString &table) = 0;

@@ -52,21 +52,8 @@ RowIdentity RowIdentity::find(const DatabaseConnection &connection, const Prepar
     }
 
     identity.m_sameText = connection.dialect().sameTextCondition;
-    // A server has no row identity that outlives an update: there the GUID is the only way.
-    if (connection.dialect().tablesHaveRowIds && selectAllPattern().match(statementText).hasMatch()) {
-        QStringList tableColumns;
-        for (const QString &name : connection.tableColumns(identity.m_table))
-            tableColumns << name.toLower();
-        // A table may have a real column called rowid; SQLite then offers the
-        // row identity under one of its other names.
-        for (const QString &alias : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
-            if (tableColumns.contains(alias))
-                continue;
-            if (connection.compiles(QStringLiteral("SELECT %1 FROM %2").arg(alias, quotedName(identity.m_table))))
-                identity.m_rowIdName = alias;
-            break;
-        }
-    }
+    if (selectAllPattern().match(statementText).hasMatch())
+        identity.m_rowIdName = connection.rowIdName(identity.m_table);
 
     if (identity.m_guidColumn >= 0)
         identity.m_kind = Kind::Guid;

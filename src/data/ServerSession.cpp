@@ -75,7 +75,6 @@ const SqlDialect &ServerSession::dialect()
                        "attnum > 0 AND NOT attisdropped ORDER BY attnum"),
         QStringLiteral("BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ"),
         true,
-        false,
         serverOrder,
     };
     return dialect;
@@ -135,23 +134,6 @@ void ServerSession::forgetStatement(const QByteArray &sql)
     const QByteArray name = m_statements.take(sql);
     if (!name.isEmpty() && PQstatus(m_server) == CONNECTION_OK)
         PQclear(PQexec(m_server, ("DEALLOCATE " + name).constData()));
-}
-
-// A refused text aborts the transaction it is tried in; a savepoint keeps that one going.
-bool ServerSession::compiles(const QString &sql)
-{
-    pg_conn *server = handle();
-    const bool inTransaction = isInTransaction();
-    if (inTransaction)
-        PQclear(PQexec(server, "SAVEPOINT velmora_compiles"));
-    PGresult *prepared = PQprepare(server, "", ServerStatement::serverText(sql).sql.constData(), 0, nullptr);
-    const bool compiled = PQresultStatus(prepared) == PGRES_COMMAND_OK;
-    PQclear(prepared);
-    if (inTransaction) {
-        PQclear(PQexec(server, "ROLLBACK TO SAVEPOINT velmora_compiles"));
-        PQclear(PQexec(server, "RELEASE SAVEPOINT velmora_compiles"));
-    }
-    return compiled;
 }
 
 bool ServerSession::isInTransaction()

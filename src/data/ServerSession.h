@@ -21,7 +21,8 @@ public:
     static const SqlDialect &dialect();
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
-    bool compiles(const QString &sql) override;
+    // A server has no row identity that outlives an update: there the GUID is the only way.
+    QString rowIdName(const QString &) override { return {}; }
     QStringList refusedChanges(const QString &table) override;
     bool isInTransaction() override;
     qint64 lastInsertedRowId() override { return 0; }

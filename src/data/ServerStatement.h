@@ -21,15 +21,6 @@ public:
     ServerStatement(const ServerStatement &) = delete;
     ServerStatement &operator=(const ServerStatement &) = delete;
 
-    struct ServerText
-    {
-        QByteArray sql;
-        int parameterCount = 0;
-    };
-    // SQLite's "?" and "?N" written as the server's "$N", leaving quoted
-    // text, quoted names and comments alone.
-    static ServerText serverText(const QString &sql);
-
     void bindUtf8(int position, QByteArrayView utf8) override;
     void bindBlob(int position, QByteArrayView bytes) override;
     void bindInt64(int position, qint64 value) override;
@@ -48,6 +39,15 @@ public:
     qint64 columnInt64(int column) const override;
 
 private:
+    struct ServerText
+    {
+        QByteArray sql;
+        int parameterCount = 0;
+    };
+    // SQLite's "?" and "?N" written as the server's "$N", leaving quoted
+    // text, quoted names and comments alone.
+    static ServerText serverText(const QString &sql);
+
     void setParameter(int position, std::optional<QByteArray> value);
     [[noreturn]] void fail(const QString &action) const;
     const pg_result *columns() const;

@@ -21,8 +21,6 @@ struct SqlDialect
     QString beginReadSnapshot;
     // A text column holds text only (no number or blob stored in it).
     bool storesOnlyText;
-    // Rows have an identity of the engine's own, and come in its order when none is asked.
-    bool tablesHaveRowIds;
     // What ends a "select" so that its rows come in an order that stays the
     // same across writes, by these columns then by the key; empty where the
     // engine keeps its own order (the rows as they stand in the file).

@@ -2,6 +2,7 @@
 
 #include "DatabaseConnection.h"
 #include "DatabaseError.h"
+#include "SqlNames.h"
 #include "SqliteStatement.h"
 
 #include <QFile>
@@ -94,7 +95,6 @@ const SqlDialect &SqliteFile::dialect()
         QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
         QStringLiteral("BEGIN"),
         false,
-        true,
         fileOrder,
     };
     return dialect;
@@ -129,6 +129,20 @@ void SqliteFile::requireRegularFile() const
 std::unique_ptr<EngineStatement> SqliteFile::prepare(const QString &sql)
 {
     return std::make_unique<SqliteStatement>(m_connection, m_handle, sql);
+}
+
+QString SqliteFile::rowIdName(const QString &table)
+{
+    QStringList tableColumns;
+    for (const QString &name : m_connection.tableColumns(table))
+        tableColumns << name.toLower();
+    // A table may have a real column called rowid; SQLite then offers the
+    // row identity under one of its other names.
+    for (const QString &alias : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+        if (!tableColumns.contains(alias))
+            return compiles(QStringLiteral("SELECT %1 FROM %2").arg(alias, quotedName(table))) ? alias : QString();
+    }
+    return {};
 }
 
 bool SqliteFile::compiles(const QString &sql)

@@ -19,7 +19,7 @@ public:
     static const SqlDialect &dialect();
 
     std::unique_ptr<EngineStatement> prepare(const QString &sql) override;
-    bool compiles(const QString &sql) override;
+    QString rowIdName(const QString &table) override;
     QStringList refusedChanges(const QString &table) override;
     bool isInTransaction() override;
     qint64 lastInsertedRowId() override;
@@ -28,6 +28,7 @@ public:
 
 private:
     void requireRegularFile() const;
+    bool compiles(const QString &sql);
 
     const DatabaseConnection &m_connection;
     sqlite3 *m_handle = nullptr;

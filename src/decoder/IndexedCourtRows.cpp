@@ -7,6 +7,7 @@
 #include "data/StoredForms.h"
 #include "decoder/JoinRowOrder.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -14,44 +15,20 @@ namespace {
 enum Table { Judgement, Structures, Separation };
 const QStringList TableNames = {QStringLiteral("judgement"), QStringLiteral("structures"), QStringLiteral("separation")};
 
-// The court's rows, in whatever form SQLite stored the code; callers compare
-// the text read back, exactly.
-QString courtRowsStatement(AskedForms codeForms)
-{
-    return QStringLiteral("select judgement._rowid_, structures._rowid_, separation._rowid_, judgement.JudgementCode,"
-                          " separation.SeparationName")
-        + JoinTables + JoinConditions + QStringLiteral(" and ")
-        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
-}
-
-// The court's rows having the division, the number in whatever form it was stored.
-QString divisionRowsStatement(AskedForms codeForms, AskedForms divisionForms)
-{
-    return courtRowsStatement(codeForms) + QStringLiteral(" and ")
-        + storedFormsCondition(QStringLiteral("separation.SeparationName"), 1 + StoredFormCount, divisionForms);
-}
-
-// The court's compositions, for reading the court whole one composition after another.
-QString courtCompositionsStatement(AskedForms codeForms)
-{
-    return QStringLiteral("select judgement._rowid_, structures._rowid_, judgement.JudgementCode from judgement, structures where ")
-        + CourtOfComposition + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
-}
-
 // One composition's divisions, joined as the join joins them.
 const QString CompositionRowsStatement =
     QStringLiteral("select separation._rowid_, separation.SeparationName from structures, separation where structures._rowid_ = ?1 and ")
     + CompositionOfDivision;
 
-// For every composition of the court, its division that comes first in rowid
-// order; the one-column index on ref_structures lists equal keys in that order.
-QString firstRowPerCompositionStatement(AskedForms codeForms)
+// For every composition of the court, its divisions that come first and last
+// in rowid order; the one-column index on ref_structures lists equal keys in
+// that order, so each is one seek.
+QString compositionSpansStatement(AskedForms codeForms)
 {
-    return QStringLiteral("select judgement._rowid_, structures._rowid_,"
-                          " (select separation._rowid_ from separation where ")
-        + CompositionOfDivision
-        + QStringLiteral(" order by separation._rowid_ limit 1),"
-                         " judgement.JudgementCode from judgement, structures where ")
+    const QString division = QStringLiteral("(select separation._rowid_ from separation where ") + CompositionOfDivision
+        + QStringLiteral(" order by separation._rowid_ %1 limit 1)");
+    return QStringLiteral("select judgement._rowid_, structures._rowid_, ") + division.arg(QLatin1String("asc")) + QStringLiteral(", ")
+        + division.arg(QLatin1String("desc")) + QStringLiteral(", judgement.JudgementCode from judgement, structures where ")
         + CourtOfComposition + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
 }
 
@@ -83,26 +60,46 @@ const QString RowByRowIds =
 // from the column the dataset reads it from.
 const QString FullRowStatement = QStringLiteral("select *") + RowByRowIds;
 
-// Only the columns the fields are read from, found in the full row, in the fields' own order.
-const JoinFieldColumns FieldRowColumns = [] {
-    JoinFieldColumns columns{};
-    std::iota(columns.begin(), columns.end(), 0);
-    return columns;
-}();
-
-QString fieldRowStatement(const PreparedStatement &fullRow, const JoinFieldColumns &columns)
+// The columns the fields are read from, as found in the full row.
+QString fieldColumnNames(const PreparedStatement &fullRow, const JoinFieldColumns &columns)
 {
     QStringList named;
     for (const int column : columns)
         named << quotedName(fullRow.columnTable(column)) + QLatin1Char('.') + quotedName(fullRow.columnOrigin(column));
-    return QStringLiteral("select ") + named.join(QStringLiteral(", ")) + RowByRowIds;
+    return named.join(QStringLiteral(", "));
 }
 
-// The columns of the candidate statements above.
-enum CandidateColumn { CourtRowId, CompositionRowId, DivisionRowId, CourtCode, DivisionNumber };
-// The columns of the two statements that read a court whole.
-enum CourtCompositionColumn { CompositionsCourtRowId, CompositionsOwnRowId, CompositionsCourtCode };
-enum CompositionRowColumn { CompositionDivisionRowId, CompositionDivisionNumber };
+// The fields in their own order, from the statement's column `first` on.
+JoinFieldColumns fieldsFrom(int first)
+{
+    JoinFieldColumns columns{};
+    std::iota(columns.begin(), columns.end(), first);
+    return columns;
+}
+
+const JoinFieldColumns FieldRowColumns = fieldsFrom(0);
+
+QString fieldRowStatement(const QString &fieldColumns)
+{
+    return QStringLiteral("select ") + fieldColumns + RowByRowIds;
+}
+
+// One composition's divisions having the number, the number in whatever form
+// it was stored, least rowid first (within one composition, the join's
+// order), each with the fields a decode shows.
+QString compositionDivisionStatement(const QString &fieldColumns, AskedForms divisionForms)
+{
+    return QStringLiteral("select separation._rowid_, separation.SeparationName, ") + fieldColumns + JoinTables
+        + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and ") + CompositionOfDivision
+        + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("separation.SeparationName"), 3, divisionForms)
+        + QStringLiteral(" order by separation._rowid_");
+}
+
+enum CompositionSpanColumn { CourtRowId, CompositionRowId, FirstDivisionRowId, LastDivisionRowId, CourtCode };
+// The columns of both statements reading one composition's divisions.
+enum CompositionRowColumn { CompositionDivisionRowId, CompositionDivisionNumber, CompositionDivisionFields };
+
+const JoinFieldColumns CompositionDivisionFieldColumns = fieldsFrom(CompositionDivisionFields);
 
 QStringList lowerCaseColumns(const DatabaseConnection &connection, const QString &table)
 {
@@ -146,6 +143,8 @@ constexpr std::size_t KeptDivisionsLimit = 200000;
 // a row), and another program's commit waits for it: a larger court goes on
 // being answered by seeks.
 constexpr qsizetype CourtRowsReadLimit = 50000;
+// What one composition's seek costs in rows of a court read whole, as measured.
+constexpr qint64 RowReadsPerSeek = 8;
 
 bool textEquals(const PreparedStatement &statement, int column, const QByteArray &expected)
 {
@@ -174,13 +173,19 @@ void IndexedCourtRows::forgetCourts()
     m_keptDivisions = 0;
 }
 
+void IndexedCourtRows::dropStatements()
+{
+    m_statements = {};
+    m_compositionRows.reset();
+    m_compositionDivisions = {};
+    m_fieldRow.reset();
+}
+
 void IndexedCourtRows::forget()
 {
     m_dataVersionReader.forget();
     forgetCourts();
-    m_statements = {};
-    m_compositionRows.reset();
-    m_fieldRow.reset();
+    dropStatements();
     m_schemaVersion.reset();
     m_dataVersion.reset();
     m_available = false;
@@ -215,9 +220,7 @@ bool IndexedCourtRows::isAvailable()
 
 bool IndexedCourtRows::prepare()
 {
-    m_statements = {};
-    m_compositionRows.reset();
-    m_fieldRow.reset();
+    dropStatements();
 
     // The candidate statements compare the columns where the lookup dataset
     // finds them, and name rows by rowid.
@@ -245,14 +248,9 @@ bool IndexedCourtRows::prepare()
     try {
         for (const AskedForms codeForms : {AskedForms::Every, AskedForms::TextOnly}) {
             CourtStatements &statements = m_statements[size_t(codeForms)];
-            for (const AskedForms divisionForms : {AskedForms::Every, AskedForms::TextOnly}) {
-                statements.divisionRows[size_t(divisionForms)] =
-                    std::make_unique<PreparedStatement>(*m_connection, divisionRowsStatement(codeForms, divisionForms));
-            }
-            statements.firstRowPerComposition = std::make_unique<PreparedStatement>(*m_connection, firstRowPerCompositionStatement(codeForms));
+            statements.compositionSpans = std::make_unique<PreparedStatement>(*m_connection, compositionSpansStatement(codeForms));
             statements.courtOnly = std::make_unique<PreparedStatement>(*m_connection, courtOnlyStatement(codeForms));
             statements.blobDivisions = std::make_unique<PreparedStatement>(*m_connection, blobDivisionsStatement(codeForms));
-            statements.courtCompositions = std::make_unique<PreparedStatement>(*m_connection, courtCompositionsStatement(codeForms));
         }
         m_compositionRows = std::make_unique<PreparedStatement>(*m_connection, CompositionRowsStatement);
         const PreparedStatement fullRow(*m_connection, FullRowStatement);
@@ -260,13 +258,16 @@ bool IndexedCourtRows::prepare()
         m_missingField = firstMissingJoinColumn(fieldColumns);
         // Without a field every lookup is an error, and no row is ever read.
         if (m_missingField.isEmpty()) {
-            m_fieldRow = std::make_unique<PreparedStatement>(*m_connection, fieldRowStatement(fullRow, fieldColumns));
+            const QString fields = fieldColumnNames(fullRow, fieldColumns);
+            m_fieldRow = std::make_unique<PreparedStatement>(*m_connection, fieldRowStatement(fields));
+            for (const AskedForms divisionForms : {AskedForms::Every, AskedForms::TextOnly}) {
+                m_compositionDivisions[size_t(divisionForms)] =
+                    std::make_unique<PreparedStatement>(*m_connection, compositionDivisionStatement(fields, divisionForms));
+            }
         }
     } catch (const DatabaseError &) {
         // A table without rowid, for one: the lookup dataset still answers.
-        m_statements = {};
-        m_compositionRows.reset();
-        m_fieldRow.reset();
+        dropStatements();
         return false;
     }
     m_codesAreText = storesNoNumbers(*m_connection, TableNames[Judgement], QStringLiteral("JudgementCode"));
@@ -290,37 +291,43 @@ IndexedCourtRows::KnownCourt &IndexedCourtRows::knownCourt(const QByteArray &cod
     if (qsizetype(m_knownCourts.size()) >= KnownCourtsLimit)
         forgetCourts();
     KnownCourt court;
+    CourtStatements &statements = m_statements[size_t(codeForms())];
     if (m_divisionsAreText) {
-        PreparedStatement &blobDivisions = *m_statements[size_t(codeForms())].blobDivisions;
+        PreparedStatement &blobDivisions = *statements.blobDivisions;
         blobDivisions.reset();
         bindForms(blobDivisions, 1, code, codeForms(), m_codesAreText);
         court.divisionForms = blobDivisions.step() ? AskedForms::Every : AskedForms::TextOnly;
         blobDivisions.reset();
     }
+    PreparedStatement &compositions = *statements.compositionSpans;
+    compositions.reset();
+    bindForms(compositions, 1, code, codeForms(), m_codesAreText);
+    while (compositions.step()) {
+        // A composition without divisions has no row in the join. A rowid reads
+        // as 0 when null, and only then is it worth asking which it is.
+        const qint64 divisionRowId = compositions.columnInt64(FirstDivisionRowId);
+        if (!textEquals(compositions, CourtCode, code) || (divisionRowId == 0 && !compositions.columnValue(FirstDivisionRowId)))
+            continue;
+        court.compositionFirstRows.push_back({compositions.columnInt64(CourtRowId), compositions.columnInt64(CompositionRowId), divisionRowId});
+        court.rowsAtMost += compositions.columnInt64(LastDivisionRowId) - divisionRowId + 1;
+    }
+    compositions.reset();
+    std::ranges::sort(court.compositionFirstRows, [this](const RowKey &left, const RowKey &right) { return isBefore(left, right); });
     return m_knownCourts.emplace(code, std::move(court)).first->second;
 }
 
-void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
+void IndexedCourtRows::readWhole(KnownCourt &court)
 {
-    PreparedStatement &compositions = *m_statements[size_t(codeForms())].courtCompositions;
-    compositions.reset();
-    bindForms(compositions, 1, code, codeForms(), m_codesAreText);
     PreparedStatement &rows = *m_compositionRows;
-    std::optional<RowKey> first;
     DivisionFirstRows firstOfDivision;
     qsizetype read = 0;
     const auto giveUp = [&] {
         rows.reset();
-        compositions.reset();
         court.tooLargeToKeep = true;
     };
-    while (compositions.step()) {
-        if (!textEquals(compositions, CompositionsCourtCode, code))
-            continue;
-        const qint64 courtRowId = compositions.columnInt64(CompositionsCourtRowId);
-        const qint64 compositionRowId = compositions.columnInt64(CompositionsOwnRowId);
+    for (const RowKey &compositionFirst : court.compositionFirstRows) {
         rows.reset();
-        rows.bindInt64(1, compositionRowId);
+        rows.bindInt64(1, compositionFirst[Structures]);
         // A composition's divisions come in runs of one number: each run is looked up once.
         DivisionFirstRows::iterator previousNumber = firstOfDivision.end();
         while (rows.step()) {
@@ -328,9 +335,7 @@ void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
                 giveUp();
                 return;
             }
-            const RowKey key{courtRowId, compositionRowId, rows.columnInt64(CompositionDivisionRowId)};
-            if (!first || isBefore(key, *first))
-                first = key;
+            const RowKey key{compositionFirst[Judgement], compositionFirst[Structures], rows.columnInt64(CompositionDivisionRowId)};
             // A null number is no number anyone can ask for.
             const std::optional<QByteArrayView> number = rows.columnValue(CompositionDivisionNumber);
             if (!number)
@@ -349,9 +354,9 @@ void IndexedCourtRows::readWhole(const QByteArray &code, KnownCourt &court)
             previousNumber = known;
         }
     }
+    rows.reset();
     m_keptDivisions += firstOfDivision.size();
     court.readWhole = true;
-    court.first = first;
     court.firstOfDivision = std::move(firstOfDivision);
 }
 
@@ -364,23 +369,34 @@ bool IndexedCourtRows::isBefore(const RowKey &left, const RowKey &right) const
     return false;
 }
 
-std::optional<IndexedCourtRows::RowKey> IndexedCourtRows::firstRow(PreparedStatement &candidates, const QByteArray &code,
-                                                                   const std::optional<QByteArray> &division)
+std::optional<JoinRowFields> IndexedCourtRows::seekDivision(KnownCourt &court, const QByteArray &division)
 {
+    PreparedStatement &divisions = *m_compositionDivisions[size_t(court.divisionForms)];
     std::optional<RowKey> first;
-    while (candidates.step()) {
-        if (!textEquals(candidates, CourtCode, code) || (division && !textEquals(candidates, DivisionNumber, *division)))
-            continue;
-        // A composition without divisions has no row in the join. A rowid reads
-        // as 0 when null, and only then is it worth asking which it is.
-        const qint64 divisionRowId = candidates.columnInt64(DivisionRowId);
-        if (divisionRowId == 0 && !candidates.columnValue(DivisionRowId))
-            continue;
-        const RowKey key{candidates.columnInt64(CourtRowId), candidates.columnInt64(CompositionRowId), divisionRowId};
-        if (!first || isBefore(key, *first))
-            first = key;
+    std::optional<JoinRowFields> fields;
+    for (const RowKey &compositionFirst : court.compositionFirstRows) {
+        // No row of a composition comes before its first, and the compositions
+        // come by their first rows: once one starts after the row found, so do the rest.
+        if (first && !isBefore(compositionFirst, *first))
+            break;
+        ++court.seeks;
+        divisions.reset();
+        divisions.bindInt64(1, compositionFirst[Judgement]);
+        divisions.bindInt64(2, compositionFirst[Structures]);
+        bindForms(divisions, 3, division, court.divisionForms, m_divisionsAreText);
+        while (divisions.step()) {
+            if (!textEquals(divisions, CompositionDivisionNumber, division))
+                continue;
+            const RowKey key{compositionFirst[Judgement], compositionFirst[Structures], divisions.columnInt64(CompositionDivisionRowId)};
+            if (!first || isBefore(key, *first)) {
+                first = key;
+                fields = joinFields(divisions, CompositionDivisionFieldColumns);
+            }
+            break;
+        }
     }
-    return first;
+    divisions.reset();
+    return fields;
 }
 
 JoinRowFields IndexedCourtRows::readRow(const RowKey &key)
@@ -404,44 +420,28 @@ CourtRows::Answer IndexedCourtRows::lookUp(const QString &code, const std::optio
     const QByteArray codeText = code.toUtf8();
     const std::optional<QByteArray> divisionText = division ? std::optional(division->toUtf8()) : std::nullopt;
     KnownCourt &court = knownCourt(codeText);
-    // A court asked once is sought through the indexes, which costs a seek per
-    // composition; asked again (a list of cases, a document) it is read whole,
-    // one pass over its divisions, and answered from memory after that.
-    if (++court.asks > 1 && !court.readWhole && !court.tooLargeToKeep)
-        readWhole(codeText, court);
+    // Seeking costs a seek per composition visited, reading the court whole
+    // about a row's read per division. Once the seeks spent on a court cost as
+    // much as reading it would, it is read whole (a document of one court's
+    // numbers), so neither way costs much more than twice the better one.
+    if (!court.readWhole && !court.tooLargeToKeep && court.seeks * RowReadsPerSeek >= court.rowsAtMost)
+        readWhole(court);
 
     Answer answer;
-    std::optional<RowKey> current;
-    if (court.readWhole) {
-        if (divisionText) {
-            const auto known = court.firstOfDivision.find(QByteArrayView(*divisionText));
-            if (known != court.firstOfDivision.end())
-                current = known->second;
-            answer.divisionFound = current.has_value();
+    std::optional<JoinRowFields> current;
+    if (divisionText) {
+        if (!court.readWhole) {
+            current = seekDivision(court, *divisionText);
+        } else if (const auto known = court.firstOfDivision.find(QByteArrayView(*divisionText)); known != court.firstOfDivision.end()) {
+            current = readRow(known->second);
         }
-        if (!current)
-            current = court.first;
-    } else {
-        const AskedForms asked = codeForms();
-        CourtStatements &statements = m_statements[size_t(asked)];
-        if (divisionText) {
-            PreparedStatement &candidates = *statements.divisionRows[size_t(court.divisionForms)];
-            candidates.reset();
-            bindForms(candidates, 1, codeText, asked, m_codesAreText);
-            bindForms(candidates, 1 + StoredFormCount, *divisionText, court.divisionForms, m_divisionsAreText);
-            current = firstRow(candidates, codeText, divisionText);
-            answer.divisionFound = current.has_value();
-        }
-        if (!current) {
-            PreparedStatement &candidates = *statements.firstRowPerComposition;
-            candidates.reset();
-            bindForms(candidates, 1, codeText, asked, m_codesAreText);
-            current = firstRow(candidates, codeText, std::nullopt);
-        }
+        answer.divisionFound = current.has_value();
     }
+    if (!current && !court.compositionFirstRows.empty())
+        current = readRow(court.compositionFirstRows.front());
     answer.courtHasRows = current.has_value();
     if (current)
-        answer.current = readRow(*current);
+        answer.current = std::move(*current);
     return answer;
 }
 

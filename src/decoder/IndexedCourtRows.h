@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class DatabaseConnection;
 class PreparedStatement;
@@ -51,21 +52,26 @@ private:
     struct KnownCourt
     {
         AskedForms divisionForms = AskedForms::Every;
-        int asks = 0;
+        // Compositions sought so far; and the rowids its compositions' divisions
+        // span, which hold all of the court's rows and maybe others'.
+        qint64 seeks = 0;
+        qint64 rowsAtMost = 0;
         bool readWhole = false;
         bool tooLargeToKeep = false;
-        // Once read whole: the court's first row, and each division number's.
-        std::optional<RowKey> first;
+        // Each composition's first row, least first; the court's first row leads.
+        std::vector<RowKey> compositionFirstRows;
+        // Once read whole: each division number's first row.
         DivisionFirstRows firstOfDivision;
     };
 
     AskedForms codeForms() const;
     KnownCourt &knownCourt(const QByteArray &code);
-    void readWhole(const QByteArray &code, KnownCourt &court);
+    void readWhole(KnownCourt &court);
     void forgetCourts();
     bool isBefore(const RowKey &left, const RowKey &right) const;
-    // The least candidate row in the join's order; the statement is bound already.
-    std::optional<RowKey> firstRow(PreparedStatement &candidates, const QByteArray &code, const std::optional<QByteArray> &division);
+    // The court's first row with the division, sought composition by composition.
+    std::optional<JoinRowFields> seekDivision(KnownCourt &court, const QByteArray &division);
+    void dropStatements();
     JoinRowFields readRow(const RowKey &key);
 
     DatabaseConnection *m_connection;
@@ -81,15 +87,14 @@ private:
     // The statements that ask for a court code in the forms given by their place (AskedForms).
     struct CourtStatements
     {
-        // By the forms the division number is asked in.
-        std::array<std::unique_ptr<PreparedStatement>, 2> divisionRows;
-        std::unique_ptr<PreparedStatement> firstRowPerComposition;
+        std::unique_ptr<PreparedStatement> compositionSpans;
         std::unique_ptr<PreparedStatement> courtOnly;
         std::unique_ptr<PreparedStatement> blobDivisions;
-        std::unique_ptr<PreparedStatement> courtCompositions;
     };
     std::array<CourtStatements, 2> m_statements;
     std::unique_ptr<PreparedStatement> m_compositionRows;
+    // By the forms the division number is asked in.
+    std::array<std::unique_ptr<PreparedStatement>, 2> m_compositionDivisions;
     std::unique_ptr<PreparedStatement> m_fieldRow;
     // Columns declared as text, which hold no integer or real form.
     bool m_codesAreText = false;

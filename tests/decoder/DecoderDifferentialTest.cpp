@@ -458,9 +458,9 @@ TEST(IndexedCourtRowsTest, StepsAsideWhereTheJoinOrderCannotBeFollowed)
 
 // A court too large to read whole in one go is still sought through the
 // indexes, every time it is asked. Its 60 000 divisions alternate between two
-// compositions and repeat every 700, so the least row of a number is in the
-// second composition for every other number, and a reading cut short would
-// keep another row.
+// compositions and repeat every 700: every other number lives in the second
+// composition only, whose rows start after the first's, so neither may be
+// passed over; and a reading cut short would keep rows of part of the court.
 TEST(IndexedCourtRowsTest, ACourtTooLargeToReadWholeIsStillAnsweredExactly)
 {
     QTemporaryDir folder;
@@ -484,12 +484,16 @@ TEST(IndexedCourtRowsTest, ACourtTooLargeToReadWholeIsStillAnsweredExactly)
     decoder.UniConnection1->setDatabasePath(path);
     decoder.UniConnection1->connectToDatabase();
     ASSERT_TRUE(IndexedCourtRows(decoder.UniConnection1, JoinStatement).isAvailable());
-    for (int ask = 1; ask <= 3; ++ask) {
+    // Asked this often, the seeks spent on the court pass the cost of reading
+    // it whole, and the reading stops at its limit.
+    for (int round = 1; round <= 2500; ++round) {
         for (const int division : {100, 101, 566, 799}) {
             QString number = QStringLiteral("А40-1/08-%1-1").arg(division);
             const StructInfo info = decoder.DecodeJobNum(number);
-            EXPECT_EQ(info.otdphone, QStringLiteral("тел %1").arg(division - 100)) << "division " << division << ", ask " << ask;
-            EXPECT_EQ(info.snum, division % 2 ? QStringLiteral("2") : QStringLiteral("1")) << "division " << division << ", ask " << ask;
+            if (info.otdphone != QStringLiteral("тел %1").arg(division - 100) || info.snum != (division % 2 ? u"2" : u"1")) {
+                FAIL() << "division " << division << ", round " << round << ": phone " << info.otdphone.toStdString() << ", composition "
+                       << info.snum.toStdString();
+            }
         }
     }
 }

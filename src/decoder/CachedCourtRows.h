@@ -3,6 +3,7 @@
 #include "decoder/CourtRows.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -11,7 +12,8 @@ class DatabaseConnection;
 // Remembers the answers of the rows it stands in front of, for decoding a
 // whole document: its thousands of numbers name a few courts and divisions,
 // and asking SQLite again for each costs more than the rest of the decode.
-// Its memory is bounded: past ten thousand answers it starts again.
+// An answer is remembered from the second time its number comes. Its memory
+// is bounded: past ten thousand answers it starts again.
 // The answers may go stale once another program writes the file, so it lives
 // for one run over one document and is then forgotten.
 class CachedCourtRows : public CourtRows
@@ -29,10 +31,20 @@ public:
     Answer lookUp(const QString &code, const std::optional<QString> &division) override;
     std::optional<QString> courtOnlyName(const QString &code) override;
 
+    // A lookup without a division is a key of its own, apart from an empty division.
+    struct AnswerKey
+    {
+        QString code;
+        std::optional<QString> division;
+        bool operator==(const AnswerKey &) const = default;
+    };
+
 private:
     DatabaseConnection &m_connection;
     std::function<CourtRows &()> m_source;
-    // Keyed by code and division; a lookup without a division has a key of its own.
-    QHash<QString, Answer> m_answers;
+    QHash<AnswerKey, Answer> m_answers;
+    QSet<size_t> m_askedOnce;
     QHash<QString, std::optional<QString>> m_courtOnlyNames;
 };
+
+size_t qHash(const CachedCourtRows::AnswerKey &key, size_t seed);

@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -60,11 +63,20 @@ QJsonValue jsonValue(const std::variant<QString, bool> &value)
 template <typename Cell>
 QString joinedCells(const AnswerFields &fields, QChar separator, Cell cell)
 {
-    QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    // Written into a row sized once: a row is some thirty cells, and
+    // appending them one by one cost more than the lookup behind them.
+    QVarLengthArray<QString, 48> cells;
+    qsizetype length = fields.isEmpty() ? 0 : fields.size() - 1;
+    for (const AnswerField &field : fields) {
+        cells.append(cell(cellText(field.value)));
+        length += cells.last().size();
+    }
+    QString line(length, Qt::Uninitialized);
+    QChar *out = line.data();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
-            line += separator;
-        line += cell(cellText(fields[i].value));
+            *out++ = separator;
+        out = std::copy(cells[i].cbegin(), cells[i].cend(), out);
     }
     return line;
 }

@@ -6,7 +6,8 @@ namespace {
 
 bool breaksTsv(QChar c)
 {
-    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    // Every character that breaks a row comes before the blank; one comparison passes the rest.
+    return c.unicode() < u' ' && (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'));
 }
 
 } // namespace

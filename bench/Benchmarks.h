@@ -14,6 +14,7 @@ void registerStartupBenchmarks();
 void registerExtractBenchmarks();
 void registerStreamBenchmarks();
 void registerImportBenchmarks();
+void registerProcessBenchmarks();
 
 // Google Benchmark lets exceptions end the whole run; a file that cannot be
 // made or read should only mark the benchmark that needed it.

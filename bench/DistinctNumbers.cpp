@@ -55,3 +55,12 @@ const QList<DistinctNumber> &distinctNumbers(const QString &path)
         found = known.emplace(path, read(path)).first;
     return found->second;
 }
+
+QString documentOfDistinctNumbers(const QString &path)
+{
+    const QList<DistinctNumber> &numbers = distinctNumbers(path);
+    QString text;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        text += numbers.at(i).number + ((i + 1) % DocumentNumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и "));
+    return text;
+}

@@ -22,3 +22,9 @@ inline constexpr int DistinctNumberCount = 20000;
 // Read from the file once per run and kept: the courts in turn, each giving
 // its next division number not yet used.
 const QList<DistinctNumber> &distinctNumbers(const QString &path);
+
+// A document's numbers to a line, as a list of cases in a letter holds them.
+inline constexpr int DocumentNumbersPerLine = 10;
+
+// The same numbers as a document, a word between them.
+QString documentOfDistinctNumbers(const QString &path);

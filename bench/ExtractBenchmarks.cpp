@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int NumbersPerLine = 10;
 // All the numbers on one line, as a one-line JSON or CSV export holds them.
 constexpr int AllOnOneLine = 0;
 // The courts and divisions the text names: spread over the whole file, so
@@ -41,7 +40,7 @@ const QString DivisionsSpreadOverTheFile = QStringLiteral("SELECT judgement.Judg
 // A text of the given count of numbers, ten to a line (or as many as asked)
 // with a word between them, the years two- and four-digit, the serials all
 // different.
-QString textOfNumbers(const QString &path, int divisions, int numbers, int perLine = NumbersPerLine)
+QString textOfNumbers(const QString &path, int divisions, int numbers, int perLine = DocumentNumbersPerLine)
 {
     DatabaseConnection connection;
     connection.setDatabasePath(path);
@@ -150,11 +149,8 @@ void extractDistinct(benchmark::State &state, int divisions)
 {
     runReportingFailure(state, [&] {
         const QString path = GeneratedDatabases::indexed(divisions);
-        QString text;
-        const QList<DistinctNumber> &numbers = distinctNumbers(path);
-        for (qsizetype i = 0; i < numbers.size(); ++i)
-            text += numbers.at(i).number + ((i + 1) % NumbersPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(" и "));
-        extractFromTexts(state, path, numbers.size(), [&] { return text; });
+        const QString text = documentOfDistinctNumbers(path);
+        extractFromTexts(state, path, distinctNumbers(path).size(), [&] { return text; });
     });
 }
 
@@ -249,7 +245,7 @@ void registerExtractBenchmarks()
             ->UseRealTime();
     }
     for (const auto &[name, perLine] :
-         {std::pair{"one_per_line", 1}, std::pair{"ten_per_line", NumbersPerLine}, std::pair{"one_line", AllOnOneLine}}) {
+         {std::pair{"one_per_line", 1}, std::pair{"ten_per_line", DocumentNumbersPerLine}, std::pair{"one_line", AllOnOneLine}}) {
         benchmark::RegisterBenchmark((std::string("ExtractFile/1000000/") + name).c_str(), extractFileLayout, 1000000, perLine)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

@@ -93,4 +93,7 @@ void printRatioTable(const std::map<std::string, double> &medians, std::ostream 
                {{"Stream", "Stream/", "PointQueryStream/"},
                 {"ExtractDistinct", "ExtractDistinct/", "PointQueryStream/", DistinctNumberCount}},
                out);
+
+    printTable(medians, "Whole process / the floor program (one point query per line, the row printed), same distinct numbers",
+               {{"velmora-decode", "DecodeProgram/", "FloorProgram/"}, {"--extract", "ExtractProgram/", "FloorProgram/"}}, out);
 }

@@ -39,6 +39,7 @@ int main(int argc, char **argv)
     registerFindBenchmarks();
     registerExtractBenchmarks();
     registerStreamBenchmarks();
+    registerProcessBenchmarks();
     registerImportBenchmarks();
 
     const std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());

@@ -149,16 +149,18 @@ struct CaseNumberFinder::Scanner
     QStringView text;
     const QHash<QChar, QList<DatabaseCode>> &extraCodes;
     const VisibleText *visible = nullptr;
+    // Codes and years repeat from number to number; a search for all of a
+    // text's numbers keeps one copy of each instead of one per number.
+    QSet<QString> *sharedTexts = nullptr;
     // Asked of the clock once per search, and only when a number is found.
     mutable int currentYear = 0;
-    // Codes and years repeat from number to number; a text full of numbers
-    // keeps one copy of each instead of one per number.
-    mutable QSet<QString> sharedTexts = {};
 
     QString shared(const QString &repeatingText) const
     {
-        const auto known = sharedTexts.constFind(repeatingText);
-        return known != sharedTexts.cend() ? *known : *sharedTexts.insert(repeatingText);
+        if (!sharedTexts)
+            return repeatingText;
+        const auto known = sharedTexts->constFind(repeatingText);
+        return known != sharedTexts->cend() ? *known : *sharedTexts->insert(repeatingText);
     }
 
     QChar at(qsizetype i) const { return i < text.size() ? text[i] : QChar(); }
@@ -607,7 +609,8 @@ void CaseNumberFinder::setCourtCodes(const QStringList &courtCodes)
 QList<FoundCaseNumber> CaseNumberFinder::findAll(QStringView text) const
 {
     const VisibleText visible(text);
-    const Scanner scanner{visible.text(), m_extraCodes, &visible};
+    QSet<QString> sharedTexts;
+    const Scanner scanner{visible.text(), m_extraCodes, &visible, &sharedTexts};
     QList<FoundCaseNumber> numbers;
     qsizetype i = 0;
     while (i < scanner.text.size()) {

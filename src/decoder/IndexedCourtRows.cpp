@@ -85,14 +85,17 @@ QString fieldRowStatement(const QString &fieldColumns)
 }
 
 // One composition's divisions having the number, the number in whatever form
-// it was stored, least rowid first (within one composition, the join's
-// order), each with the fields a decode shows.
+// it was stored, each with the fields a decode shows. Within one composition
+// the join's order is the rowid's. Asked as text alone, the index lists the
+// rows least rowid first, and the statement says so; with several forms
+// SQLite would meet that order by scanning the whole composition, so there
+// the rows come as they come.
 QString compositionDivisionStatement(const QString &fieldColumns, AskedForms divisionForms)
 {
     return QStringLiteral("select separation._rowid_, separation.SeparationName, ") + fieldColumns + JoinTables
         + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and ") + CompositionOfDivision
         + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("separation.SeparationName"), 3, divisionForms)
-        + QStringLiteral(" order by separation._rowid_");
+        + (divisionForms == AskedForms::TextOnly ? QStringLiteral(" order by separation._rowid_") : QString());
 }
 
 enum CompositionSpanColumn { CourtRowId, CompositionRowId, FirstDivisionRowId, LastDivisionRowId, CourtCode };
@@ -392,7 +395,8 @@ std::optional<JoinRowFields> IndexedCourtRows::seekDivision(KnownCourt &court, c
                 first = key;
                 fields = joinFields(divisions, CompositionDivisionFieldColumns);
             }
-            break;
+            if (court.divisionForms == AskedForms::TextOnly)
+                break;
         }
     }
     divisions.reset();

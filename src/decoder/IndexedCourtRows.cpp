@@ -395,6 +395,7 @@ std::optional<JoinRowFields> IndexedCourtRows::seekDivision(KnownCourt &court, c
                 first = key;
                 fields = joinFields(divisions, CompositionDivisionFieldColumns);
             }
+            // Asked as text alone, the rows come least rowid first.
             if (court.divisionForms == AskedForms::TextOnly)
                 break;
         }

@@ -21,15 +21,19 @@ const QString CompositionRowsStatement =
     + CompositionOfDivision;
 
 // For every composition of the court, its divisions that come first and last
-// in rowid order; the one-column index on ref_structures lists equal keys in
-// that order, so each is one seek.
+// in rowid order, and whether one holds its number as a blob. The one-column
+// index on ref_structures lists equal keys in rowid order, and blobs sort
+// after every other value in the two-column one, so each is one seek.
 QString compositionSpansStatement(AskedForms codeForms)
 {
     const QString division = QStringLiteral("(select separation._rowid_ from separation where ") + CompositionOfDivision
         + QStringLiteral(" order by separation._rowid_ %1 limit 1)");
+    const QString blobDivision = QStringLiteral("(select 1 from separation where ") + CompositionOfDivision
+        + QStringLiteral(" and separation.SeparationName >= x'' limit 1)");
     return QStringLiteral("select judgement._rowid_, structures._rowid_, ") + division.arg(QLatin1String("asc")) + QStringLiteral(", ")
-        + division.arg(QLatin1String("desc")) + QStringLiteral(", judgement.JudgementCode from judgement, structures where ")
-        + CourtOfComposition + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
+        + division.arg(QLatin1String("desc")) + QStringLiteral(", ") + blobDivision
+        + QStringLiteral(", judgement.JudgementCode from judgement, structures where ") + CourtOfComposition + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms);
 }
 
 // The courts table alone, for a court that has no row in the join. The index
@@ -39,16 +43,6 @@ QString courtOnlyStatement(AskedForms codeForms)
 {
     return QStringLiteral("select * from judgement where ") + storedFormsCondition(QStringLiteral("JudgementCode"), 1, codeForms)
         + QStringLiteral(" order by judgement._rowid_");
-}
-
-// Whether any division of the court holds its number as a blob. Blobs sort
-// after every other value, so with the program's indexes this is one seek
-// per composition.
-QString blobDivisionsStatement(AskedForms codeForms)
-{
-    return QStringLiteral("select 1") + JoinTables + JoinConditions + QStringLiteral(" and ")
-        + storedFormsCondition(QStringLiteral("judgement.JudgementCode"), 1, codeForms)
-        + QStringLiteral(" and separation.SeparationName >= x'' limit 1");
 }
 
 const QString BlobCodesStatement = QStringLiteral("select 1 from judgement where typeof(JudgementCode) = 'blob' limit 1");
@@ -98,7 +92,7 @@ QString compositionDivisionStatement(const QString &fieldColumns, AskedForms div
         + (divisionForms == AskedForms::TextOnly ? QStringLiteral(" order by separation._rowid_") : QString());
 }
 
-enum CompositionSpanColumn { CourtRowId, CompositionRowId, FirstDivisionRowId, LastDivisionRowId, CourtCode };
+enum CompositionSpanColumn { CourtRowId, CompositionRowId, FirstDivisionRowId, LastDivisionRowId, HoldsBlobDivision, CourtCode };
 // The columns of both statements reading one composition's divisions.
 enum CompositionRowColumn { CompositionDivisionRowId, CompositionDivisionNumber, CompositionDivisionFields };
 
@@ -253,7 +247,6 @@ bool IndexedCourtRows::prepare()
             CourtStatements &statements = m_statements[size_t(codeForms)];
             statements.compositionSpans = std::make_unique<PreparedStatement>(*m_connection, compositionSpansStatement(codeForms));
             statements.courtOnly = std::make_unique<PreparedStatement>(*m_connection, courtOnlyStatement(codeForms));
-            statements.blobDivisions = std::make_unique<PreparedStatement>(*m_connection, blobDivisionsStatement(codeForms));
         }
         m_compositionRows = std::make_unique<PreparedStatement>(*m_connection, CompositionRowsStatement);
         const PreparedStatement fullRow(*m_connection, FullRowStatement);
@@ -294,15 +287,8 @@ IndexedCourtRows::KnownCourt &IndexedCourtRows::knownCourt(const QByteArray &cod
     if (qsizetype(m_knownCourts.size()) >= KnownCourtsLimit)
         forgetCourts();
     KnownCourt court;
-    CourtStatements &statements = m_statements[size_t(codeForms())];
-    if (m_divisionsAreText) {
-        PreparedStatement &blobDivisions = *statements.blobDivisions;
-        blobDivisions.reset();
-        bindForms(blobDivisions, 1, code, codeForms(), m_codesAreText);
-        court.divisionForms = blobDivisions.step() ? AskedForms::Every : AskedForms::TextOnly;
-        blobDivisions.reset();
-    }
-    PreparedStatement &compositions = *statements.compositionSpans;
+    bool blobDivisions = false;
+    PreparedStatement &compositions = *m_statements[size_t(codeForms())].compositionSpans;
     compositions.reset();
     bindForms(compositions, 1, code, codeForms(), m_codesAreText);
     while (compositions.step()) {
@@ -311,10 +297,14 @@ IndexedCourtRows::KnownCourt &IndexedCourtRows::knownCourt(const QByteArray &cod
         const qint64 divisionRowId = compositions.columnInt64(FirstDivisionRowId);
         if (!textEquals(compositions, CourtCode, code) || (divisionRowId == 0 && !compositions.columnValue(FirstDivisionRowId)))
             continue;
-        court.compositionFirstRows.push_back({compositions.columnInt64(CourtRowId), compositions.columnInt64(CompositionRowId), divisionRowId});
+        court.compositionFirstRows.push_back(
+            {compositions.columnInt64(CourtRowId), compositions.columnInt64(CompositionRowId), divisionRowId});
         court.rowsAtMost += compositions.columnInt64(LastDivisionRowId) - divisionRowId + 1;
+        blobDivisions = blobDivisions || compositions.columnValue(HoldsBlobDivision).has_value();
     }
     compositions.reset();
+    if (m_divisionsAreText && !blobDivisions)
+        court.divisionForms = AskedForms::TextOnly;
     std::ranges::sort(court.compositionFirstRows, [this](const RowKey &left, const RowKey &right) { return isBefore(left, right); });
     return m_knownCourts.emplace(code, std::move(court)).first->second;
 }

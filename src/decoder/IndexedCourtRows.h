@@ -89,7 +89,6 @@ private:
     {
         std::unique_ptr<PreparedStatement> compositionSpans;
         std::unique_ptr<PreparedStatement> courtOnly;
-        std::unique_ptr<PreparedStatement> blobDivisions;
     };
     std::array<CourtStatements, 2> m_statements;
     std::unique_ptr<PreparedStatement> m_compositionRows;

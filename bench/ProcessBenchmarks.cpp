@@ -18,7 +18,8 @@ namespace {
 QString inputFile(const QString &path, const QString &kind, const std::function<QString()> &text)
 {
     const QFileInfo reference(path);
-    const QString file = reference.dir().filePath(reference.completeBaseName() + QStringLiteral("-distinct-") + kind + QStringLiteral(".txt"));
+    const QString file =
+        reference.dir().filePath(reference.completeBaseName() + QStringLiteral("-distinct-") + kind + QStringLiteral(".txt"));
     if (!QFile::exists(file)) {
         QFile out(file + QStringLiteral(".part"));
         if (!out.open(QIODevice::WriteOnly) || out.write(text().toUtf8()) < 0 || !out.flush())
@@ -76,8 +77,8 @@ void runProgram(benchmark::State &state, int divisions, const std::function<Prog
             process.setStandardOutputFile(QProcess::nullDevice());
             process.start(run.program, run.arguments);
             if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-                throw std::runtime_error(QFileInfo(run.program).fileName().toStdString() + " failed: "
-                                         + QString::fromUtf8(process.readAllStandardError()).toStdString());
+                throw std::runtime_error(QFileInfo(run.program).fileName().toStdString()
+                                         + " failed: " + QString::fromUtf8(process.readAllStandardError()).toStdString());
             }
         }
         state.counters["per_number_us"] = benchmark::Counter(double(distinctNumbers(path).size()) / 1e6,
@@ -95,7 +96,8 @@ void floorProgram(benchmark::State &state, int divisions)
 void decodeProgram(benchmark::State &state, int divisions)
 {
     runProgram(state, divisions, [](const QString &path) {
-        return ProgramRun{QStringLiteral(VELMORA_DECODE_PATH), {QStringLiteral("--db"), path, QStringLiteral("--format"), QStringLiteral("tsv")},
+        return ProgramRun{QStringLiteral(VELMORA_DECODE_PATH),
+                          {QStringLiteral("--db"), path, QStringLiteral("--format"), QStringLiteral("tsv")},
                           numbersPerLine(path)};
     });
 }

@@ -89,10 +89,10 @@ void printRatioTable(const std::map<std::string, double> &medians, std::ostream 
                 {"noindex/found", "Decode/found_noindex/", "Decode/found/"}},
                out);
 
-    printTable(medians, "Median per number / PointQueryStream median (the point query on the same distinct numbers)",
-               {{"Stream", "Stream/", "PointQueryStream/"},
-                {"ExtractDistinct", "ExtractDistinct/", "PointQueryStream/", DistinctNumberCount}},
-               out);
+    printTable(
+        medians, "Median per number / PointQueryStream median (the point query on the same distinct numbers)",
+        {{"Stream", "Stream/", "PointQueryStream/"}, {"ExtractDistinct", "ExtractDistinct/", "PointQueryStream/", DistinctNumberCount}},
+        out);
 
     printTable(medians, "Whole process / the floor program (one point query per line, the row printed), same distinct numbers",
                {{"velmora-decode", "DecodeProgram/", "FloorProgram/"}, {"--extract", "ExtractProgram/", "FloorProgram/"}}, out);

@@ -36,7 +36,6 @@ public:
     // Every name fromName knows, for the help and the error that names them.
     static QStringList names();
 
-
     // What comes before the first answer (the header row of TSV and CSV),
     // possibly nothing. The leading fields are those each answer will begin
     // with; only their names are read.

@@ -36,7 +36,8 @@ QString userConfigFile(const QString &name)
 
 SettingsFiles defaultSettingsFiles()
 {
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")), userConfigFile(QStringLiteral("velmora.ini"))};
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora.ini")),
+            userConfigFile(QStringLiteral("velmora.ini"))};
 }
 
 QString configuredDatabaseLocation(const QStringList &arguments, const SettingsFiles &files)

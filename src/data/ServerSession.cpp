@@ -54,8 +54,8 @@ void ServerSession::setUpSession()
 {
     // Every value crosses as UTF-8 text, whatever the server's own encoding.
     if (PQsetClientEncoding(m_server, "UTF8") != 0)
-        throw DatabaseError(QStringLiteral("Сервер базы данных «%1» не принял кодировку UTF-8: %2")
-                                .arg(m_connection.shownLocation(), messageOf(m_server)));
+        throw DatabaseError(
+            QStringLiteral("Сервер базы данных «%1» не принял кодировку UTF-8: %2").arg(m_connection.shownLocation(), messageOf(m_server)));
     if (m_connection.access() == DatabaseConnection::Access::ReadOnly)
         run(QStringLiteral("SET default_transaction_read_only = on"));
 }

@@ -50,8 +50,8 @@ SqliteFile::SqliteFile(const DatabaseConnection &connection)
     const QString path = connection.databasePath();
     // A connection lives in one thread (a reading in the background opens its
     // own), so SQLite need not lock it around every call.
-    const int flags = (connection.access() == DatabaseConnection::Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-        | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (connection.access() == DatabaseConnection::Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     // Debian's SQLite reads any name that begins with "file:" as a URI, which
     // would open another file (or apply its "?mode=" options); an absolute
     // path begins with "/" and is always taken as the path it is.

@@ -87,8 +87,8 @@ QString fieldRowStatement(const QString &fieldColumns)
 QString compositionDivisionStatement(const QString &fieldColumns, AskedForms divisionForms)
 {
     return QStringLiteral("select separation._rowid_, separation.SeparationName, ") + fieldColumns + JoinTables
-        + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and ") + CompositionOfDivision
-        + QStringLiteral(" and ") + storedFormsCondition(QStringLiteral("separation.SeparationName"), 3, divisionForms)
+        + QStringLiteral(" where judgement._rowid_ = ?1 and structures._rowid_ = ?2 and ") + CompositionOfDivision + QStringLiteral(" and ")
+        + storedFormsCondition(QStringLiteral("separation.SeparationName"), 3, divisionForms)
         + (divisionForms == AskedForms::TextOnly ? QStringLiteral(" order by separation._rowid_") : QString());
 }
 
@@ -334,7 +334,7 @@ void IndexedCourtRows::readWhole(KnownCourt &court)
             if (!number)
                 continue;
             auto known = previousNumber != firstOfDivision.end() && previousNumber->first == *number ? previousNumber
-                                                                                                    : firstOfDivision.find(*number);
+                                                                                                     : firstOfDivision.find(*number);
             if (known == firstOfDivision.end()) {
                 if (m_keptDivisions + firstOfDivision.size() >= KeptDivisionsLimit) {
                     giveUp();

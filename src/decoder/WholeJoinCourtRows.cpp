@@ -4,7 +4,6 @@
 #include "data/DatabaseError.h"
 #include "data/PreparedStatement.h"
 
-
 WholeJoinCourtRows::WholeJoinCourtRows(DatabaseConnection *connection, CourtRows &lookupDataset)
     : m_connection(connection)
     , m_lookupDataset(lookupDataset)

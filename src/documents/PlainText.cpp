@@ -8,7 +8,6 @@
 
 namespace {
 
-
 enum class LineEncoding { Utf8, Windows1251 };
 
 // A Windows-1251 line of Russian text is almost never valid UTF-8; a UTF-8

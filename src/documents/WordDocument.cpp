@@ -14,7 +14,6 @@ const QString BodyPart = QStringLiteral("word/document.xml");
 const QString RelationsPart = QStringLiteral("word/_rels/document.xml.rels");
 const QString Broken = QStringLiteral("документ Word повреждён");
 
-
 // What the places of a part's text are named after.
 enum class Story { Body, Header, Footer, Footnote, Endnote, Comment };
 

@@ -1,6 +1,6 @@
+#include "decoder/CachedCourtRows.h"
 #include "data/DatabaseConnection.h"
 #include "data/ReferenceDatabaseCreation.h"
-#include "decoder/CachedCourtRows.h"
 
 #include <QTemporaryDir>
 

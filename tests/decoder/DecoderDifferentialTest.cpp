@@ -393,7 +393,8 @@ TEST_P(DecoderDifferentialTest, AnswersAsTheWholeJoinWouldOnRandomData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, DecoderDifferentialTest,
-                         ::testing::Combine(::testing::Values(Schema::ProgramsOwn, Schema::GuidKeysOnly, Schema::UntypedKeyed, Schema::Bare),
+                         ::testing::Combine(::testing::Values(Schema::ProgramsOwn, Schema::GuidKeysOnly, Schema::UntypedKeyed,
+                                                              Schema::Bare),
                                             ::testing::Values(Crowding::Sparse, Crowding::Crowded)),
                          shapeName);
 
